@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+
+namespace engine {
+
+class Node;
+class Texture;
+
+// What every draw call says about the node it comes from, so that a recording
+// renderer can list a frame's layout.
+struct DrawInfo {
+    const Node* node = nullptr;
+    // "Sprite", "Label", "LabelAtlas", "DrawNode", "TileMap", "Placeholder", ...
+    std::string kind;
+    // Frame name, picture file or text.
+    std::string name;
+    // The node's anchor point in window points.
+    Vec2 position;
+    int z = 0;
+    std::uint8_t opacity = 255;
+    Color3B color;
+};
+
+// One corner of a triangle: window points, normalised texture coordinates, colour.
+struct Vertex {
+    Vec2 position;
+    Vec2 texCoord;
+    Color4B color;
+};
+
+struct TriangleDraw {
+    DrawInfo info;
+    // None draws flat colour.
+    Texture* texture = nullptr;
+    std::vector<Vertex> vertices;
+    // Three per triangle, into `vertices`.
+    std::vector<int> indices;
+};
+
+enum class TextHAlignment { Left, Center, Right };
+enum class TextVAlignment { Top, Center, Bottom };
+
+struct TextDraw {
+    DrawInfo info;
+    std::string text;
+    std::string fontFile;
+    float fontSize = 0.0f;
+    // The text box in node points; the text is laid out inside it.
+    Size box;
+    TextHAlignment hAlignment = TextHAlignment::Left;
+    TextVAlignment vAlignment = TextVAlignment::Top;
+    Color4B color;
+    // Node space (box origin at 0,0) to window points.
+    AffineTransform nodeToWindow;
+};
+
+// Where frames are drawn. The director hands the running scene to it once per frame.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual void beginFrame() {}
+    virtual void endFrame() {}
+    virtual void drawTriangles(const TriangleDraw& draw) = 0;
+    virtual void drawText(const TextDraw& draw) = 0;
+};
+
+}  // namespace engine
