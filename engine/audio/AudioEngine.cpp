@@ -1,0 +1,95 @@
+#include "engine/audio/AudioEngine.h"
+
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+
+namespace engine {
+namespace {
+
+float saneVolume(float volume) {
+    if (!(volume > 0.0f)) {
+        return 0.0f;
+    }
+    return volume < 1.0f ? volume : 1.0f;
+}
+
+}  // namespace
+
+AudioEngine& AudioEngine::getInstance() {
+    static AudioEngine instance;
+    return instance;
+}
+
+AudioDevice& AudioEngine::device() const {
+    return device_ != nullptr ? *device_ : silence_;
+}
+
+void AudioEngine::setDevice(AudioDevice* newDevice) {
+    if (newDevice == device_) {
+        return;
+    }
+    device().stopMusic();
+    device().stopAllEffects();
+    device_ = newDevice;
+    device().open();
+    device().setMusicVolume(musicVolume_);
+    device().setEffectsVolume(effectsVolume_);
+}
+
+std::string AudioEngine::soundPath(const std::string& file) const {
+    std::string path = FileUtils::getInstance().findFilename(file);
+    if (path.empty()) {
+        logOnce("sound:" + file, "sound '%s' not played: no such file in the resources", file.c_str());
+    }
+    return path;
+}
+
+void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
+    std::string path = soundPath(file);
+    if (path.empty()) {
+        device().stopMusic();
+        return;
+    }
+    device().playMusic(path, loop);
+}
+
+void AudioEngine::stopBackgroundMusic(bool releaseData) {
+    device().stopMusic();
+    if (releaseData) {
+        device().releaseMusic();
+    }
+}
+
+void AudioEngine::pauseBackgroundMusic() { device().pauseMusic(); }
+
+void AudioEngine::resumeBackgroundMusic() { device().resumeMusic(); }
+
+bool AudioEngine::isBackgroundMusicPlaying() const { return device().isMusicPlaying(); }
+
+void AudioEngine::setBackgroundMusicVolume(float volume) {
+    musicVolume_ = saneVolume(volume);
+    device().setMusicVolume(musicVolume_);
+}
+
+unsigned AudioEngine::playEffect(const std::string& file, bool loop) {
+    std::string path = soundPath(file);
+    if (path.empty()) {
+        return 0;
+    }
+    return device().playEffect(path, loop);
+}
+
+void AudioEngine::stopEffect(unsigned id) {
+    if (id != 0) {
+        device().stopEffect(id);
+    }
+}
+
+void AudioEngine::stopAllEffects() { device().stopAllEffects(); }
+
+void AudioEngine::setEffectsVolume(float volume) {
+    effectsVolume_ = saneVolume(volume);
+    device().setEffectsVolume(effectsVolume_);
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+
+#include "engine/headless/NullAudioDevice.h"
+
+namespace engine {
+
+// The game's music and sound effects, by bare file name in the resource root
+// (mp3, ogg or wav). A name that is refused or not found plays nothing and
+// logs once. Sound goes to the device set, or nowhere when none is.
+class AudioEngine {
+public:
+    static AudioEngine& getInstance();
+
+    // Not owned: give none before the device dies. The old device's sounds are stopped; the new
+    // device is opened and given the current volumes.
+    void setDevice(AudioDevice* device);
+    AudioDevice* getDevice() const { return device_; }
+
+    // Replaces the music playing; a file that cannot be found stops it.
+    void playBackgroundMusic(const std::string& file, bool loop);
+    // Keeps the track loaded for a quick restart, unless asked to release it.
+    void stopBackgroundMusic(bool releaseData = false);
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
+    bool isBackgroundMusicPlaying() const;
+    // Clamped to 0..1; not-a-number is taken as silence.
+    void setBackgroundMusicVolume(float volume);
+    float getBackgroundMusicVolume() const { return musicVolume_; }
+
+    // An id for `stopEffect`, or 0 when nothing plays.
+    unsigned playEffect(const std::string& file, bool loop = false);
+    void stopEffect(unsigned id);
+    void stopAllEffects();
+    void setEffectsVolume(float volume);
+    float getEffectsVolume() const { return effectsVolume_; }
+
+private:
+    AudioEngine() = default;
+    AudioDevice& device() const;
+    std::string soundPath(const std::string& file) const;
+
+    // Stands in while no device is set.
+    mutable NullAudioDevice silence_;
+    AudioDevice* device_ = nullptr;
+    float musicVolume_ = 1.0f;
+    float effectsVolume_ = 1.0f;
+};
+
+}  // namespace engine
