@@ -36,6 +36,8 @@ public:
     ~Node() override;
 
     // --- tree ---
+    // A child that already has a parent is refused with an assertion line. A child added to a
+    // running node enters with its subtree.
     virtual void addChild(Node* child);
     virtual void addChild(Node* child, int zOrder);
     virtual void addChild(Node* child, int zOrder, int tag);
@@ -43,7 +45,8 @@ public:
     const std::vector<RefPtr<Node>>& getChildren() const { return children_; }
     std::size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
-    // With clean-up the node loses its actions and schedules, and so do its descendants.
+    // With clean-up the node loses its actions and schedules, and so do its descendants; without,
+    // they wait, paused, and go on when the node is added to the running scene again.
     void removeFromParent();
     void removeFromParentAndCleanup(bool cleanup);
     virtual void removeChild(Node* child, bool cleanup = true);
@@ -109,6 +112,8 @@ public:
     bool isRunning() const { return running_; }
 
     // --- actions ---
+    // Actions and schedules go to the director's action manager and scheduler, paused while the
+    // node is not running; onEnter resumes them (parents first), onExit pauses them.
     Action* runAction(Action* action);
     void stopAllActions();
     void stopAction(Action* action);

@@ -23,7 +23,9 @@ public:
     // At the next frame boundary the old scene exits and is cleaned up, then the new one enters.
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return runningScene_.get(); }
-    // Ends the running scene (exit and clean-up) and forgets every action and schedule.
+    // Ends the running scene (exit and clean-up) and forgets every action and schedule, the pending
+    // scene, the renderer and the view transform; it also resumes and counts frames from zero again.
+    // Called from a callback, the scene is destroyed only when the pool drains at the end of the frame.
     void end();
 
     void pause();
@@ -33,6 +35,7 @@ public:
     void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
     double getAnimationInterval() const { return animationInterval_; }
 
+    // Frames count from one; during a frame's callbacks the count is that frame's number.
     void mainLoop(float dt);
     // One frame at the animation interval.
     void mainLoop() { mainLoop(static_cast<float>(animationInterval_)); }
