@@ -1,5 +1,10 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -70,6 +75,19 @@ public:
     float getElapsed() const { return elapsed_; }
 
 protected:
+    // Blends exactly: `from` at progress 0 and `to` at progress 1, so an action ends on its target value.
+    static float lerp(float from, float to, float progress) {
+        return from * (1.0f - progress) + to * progress;
+    }
+    static Vec2 lerp(const Vec2& from, const Vec2& to, float progress) {
+        return {lerp(from.x, to.x, progress), lerp(from.y, to.y, progress)};
+    }
+    // Rounded to the nearest step, and kept in range should a curve overshoot.
+    static std::uint8_t lerp(std::uint8_t from, std::uint8_t to, float progress) {
+        long value = std::lround(lerp(static_cast<float>(from), static_cast<float>(to), progress));
+        return static_cast<std::uint8_t>(std::clamp(value, 0L, 255L));
+    }
+
     float elapsed_ = 0.0f;
 };
 

@@ -28,6 +28,7 @@ struct DrawInfo {
 };
 
 // One corner of a triangle: window points, normalised texture coordinates, colour.
+// Texture coordinates run from (0,0) at the picture's top-left corner to (1,1) at its bottom-right.
 struct Vertex {
     Vec2 position;
     Vec2 texCoord;

@@ -1,0 +1,15 @@
+#include "engine/actions/Hide.h"
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+Hide* Hide::create() {
+    auto* action = new Hide();
+    action->autorelease();
+    return action;
+}
+
+void Hide::update(float) { target_->setVisible(false); }
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#include "engine/actions/Place.h"
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+Place* Place::create(const Vec2& position) {
+    auto* action = new Place();
+    action->position_ = position;
+    action->autorelease();
+    return action;
+}
+
+void Place::update(float) { target_->setPosition(position_); }
+
+}  // namespace engine

@@ -1,0 +1,9 @@
+#include "engine/headless/NullRenderer.h"
+
+namespace engine {
+
+void NullRenderer::drawTriangles(const TriangleDraw&) {}
+
+void NullRenderer::drawText(const TextDraw&) {}
+
+}  // namespace engine

@@ -1,0 +1,274 @@
+#include "jni/Host.h"
+
+#include <SDL_image.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/backend/View.h"
+#include "engine/base/Log.h"
+#include "engine/headless/NullAudioDevice.h"
+#include "engine/headless/NullRenderer.h"
+#include "engine/io/FileUtils.h"
+#include "engine/scene/Font.h"
+#include "engine/scene/TextureCache.h"
+#include "engine/sdl/SdlAudioDevice.h"
+#include "engine/sdl/SdlInput.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SdlWindow.h"
+#include "engine/time/Director.h"
+#include "jni/ApplicationLaunch.h"
+#include "jni/NativeEntries.h"
+
+namespace {
+
+constexpr const char* kWindowTitle = "Vantrels";
+constexpr const char* kControllerMappingsFile = "gamecontrollerdb.txt";
+
+volatile std::sig_atomic_t exitSignal = 0;
+
+void onExitSignal(int) {
+    exitSignal = 1;
+}
+
+}  // namespace
+
+Host::Host(HostOptions options) : options_(std::move(options)) {}
+
+Host::~Host() {
+    shutDown();
+}
+
+void Host::installSignalHandlers() {
+    struct sigaction action {};
+    action.sa_handler = onExitSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+bool Host::start() {
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    if (!options_.resourceDirectory.empty()) {
+        files.setResourceRoot(options_.resourceDirectory);
+    }
+    srand48(options_.seed ? *options_.seed : static_cast<long>(std::time(nullptr)));
+    input_ = std::make_unique<engine::SdlInput>(*this);
+
+    if (options_.headless) {
+        if (!options_.screenshotPath.empty()) {
+            engine::log("no screenshot without a window: --screenshot is ignored with --headless");
+        }
+        nullRenderer_ = std::make_unique<engine::NullRenderer>();
+        audioDevice_ = std::make_unique<engine::NullAudioDevice>();
+    } else if (!startSdl()) {
+        return false;
+    }
+    engine::AudioEngine::getInstance().setDevice(audioDevice_.get());
+
+    // The activity's own order: the library loads, the activity is created and
+    // names the save directory, then the render surface appears.
+    JNI_OnLoad(&javaVm_, nullptr);
+    VtlJavaString saveDirectory;
+    saveDirectory.utf8 = options_.saveDirectory;
+    Java_com_cindral_VTL_VantrelsOuya_setFileDirectory(&env_, &activity_, &saveDirectory);
+
+    engine::Director& director = engine::Director::getInstance();
+    director.setRenderer(sdlRenderer_ ? static_cast<engine::Renderer*>(sdlRenderer_.get())
+                                      : nullRenderer_.get());
+    engine::Size frame = window_ ? window_->getDrawableSize() : engine::View::kDefaultDesignSize;
+    Java_com_cindral_VTL_VantrelsRenderer_nativeInit(&env_, &surfaceRenderer_, static_cast<jint>(frame.width),
+                                                     static_cast<jint>(frame.height));
+    started_ = true;
+    nextFrameAt_ = std::chrono::steady_clock::now();
+    return true;
+}
+
+bool Host::startSdl() {
+    // Termination signals are ours to handle, also without a window.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+        engine::log("SDL did not start: %s", SDL_GetError());
+        return false;
+    }
+    sdlStarted_ = true;
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+        engine::log("PNG support did not start: %s", IMG_GetError());
+    }
+    window_ = engine::SdlWindow::open(kWindowTitle, options_.fullscreen, engine::View::getInstance());
+    if (!window_) {
+        return false;
+    }
+    sdlRenderer_ = std::make_unique<engine::SdlRenderer>(window_->getSdlRenderer());
+    engine::TextureCache::getInstance().setDecodePixels(true);
+    audioDevice_ = std::make_unique<engine::SdlAudioDevice>();
+    SDL_StartTextInput();
+
+    // Pads that SDL's own database does not know can be described in a database file shipped beside the game.
+    std::string mappings = engine::FileUtils::getInstance().findFilename(kControllerMappingsFile);
+    if (!mappings.empty()) {
+        input_->addMappingsFromFile(mappings);
+    }
+    return true;
+}
+
+bool Host::runFrame() {
+    if (!started_) {
+        return false;
+    }
+    drainEvents();
+    if (exitSignal != 0) {
+        exitSignal = 0;
+        requestExit();
+    }
+    if (exitRequested_) {
+        prepareForExit();
+        return false;
+    }
+    if (options_.frames && framesRun_ >= *options_.frames) {
+        return false;
+    }
+    bool lastFrame = options_.frames && framesRun_ + 1 == *options_.frames;
+    if (lastFrame && sdlRenderer_ && !options_.screenshotPath.empty()) {
+        sdlRenderer_->requestScreenshot(options_.screenshotPath);
+    }
+    engine::Director::getInstance().mainLoop(static_cast<float>(kFrameStep));
+    ++framesRun_;
+    if (!options_.headless) {
+        paceToRealTime();
+    }
+    return !lastFrame;
+}
+
+int Host::run() {
+    while (runFrame()) {
+    }
+    prepareForExit();
+    return 0;
+}
+
+void Host::drainEvents() {
+    if (!sdlStarted_) {
+        return;
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        handleEvent(event);
+    }
+}
+
+void Host::handleEvent(const SDL_Event& event) {
+    if (window_) {
+        window_->handleEvent(event);
+    }
+    if (input_ && input_->handleEvent(event)) {
+        return;
+    }
+    if (event.type == SDL_QUIT) {
+        requestExit();
+    } else if (event.type == SDL_WINDOWEVENT) {
+        handleWindowEvent(event.window);
+    }
+}
+
+void Host::handleWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            enterBackground();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            returnToForeground();
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            requestExit();
+            break;
+        default:
+            break;
+    }
+}
+
+void Host::enterBackground() {
+    if (inBackground_) {
+        return;
+    }
+    inBackground_ = true;
+    engine::Director::getInstance().pause();
+    Java_com_cindral_VTL_VantrelsOuya_pause(&env_, &activity_);
+}
+
+void Host::returnToForeground() {
+    if (!inBackground_) {
+        return;
+    }
+    inBackground_ = false;
+    engine::Director::getInstance().resume();
+    Java_com_cindral_VTL_VantrelsOuya_resume(&env_, &activity_);
+}
+
+void Host::prepareForExit() {
+    if (!started_ || exitPrepared_) {
+        return;
+    }
+    exitPrepared_ = true;
+    Java_com_cindral_VTL_VantrelsBroadcastReceiver_prepareForExit(&env_, &activity_);
+}
+
+void Host::paceToRealTime() {
+    using Clock = std::chrono::steady_clock;
+    const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameStep));
+    nextFrameAt_ += step;
+    Clock::time_point now = Clock::now();
+    if (now < nextFrameAt_) {
+        auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(nextFrameAt_ - now);
+        SDL_Delay(static_cast<Uint32>(wait.count()));
+    } else if (now - nextFrameAt_ > step) {
+        // Far behind (a stall, a debugger): start counting afresh rather than rush to catch up.
+        nextFrameAt_ = now;
+    }
+}
+
+void Host::buttonsChanged(int player, const engine::ConsoleButtons& buttons, int keyCode) {
+    using engine::ConsoleButton;
+    auto flag = [&buttons](ConsoleButton button) -> jboolean {
+        return buttons[engine::index(button)] ? JNI_TRUE : JNI_FALSE;
+    };
+    Java_com_cindral_VTL_VantrelsOuya_updateController(
+        &env_, &activity_, player, flag(ConsoleButton::FaceUp), flag(ConsoleButton::FaceDown),
+        flag(ConsoleButton::FaceRight), flag(ConsoleButton::FaceLeft), flag(ConsoleButton::DPadDown),
+        flag(ConsoleButton::DPadUp), flag(ConsoleButton::DPadRight), flag(ConsoleButton::DPadLeft),
+        flag(ConsoleButton::L1), flag(ConsoleButton::L2), flag(ConsoleButton::R1), flag(ConsoleButton::R2),
+        flag(ConsoleButton::Home), keyCode);
+}
+
+void Host::axesChanged(int player, const engine::ConsoleAxes& axes) {
+    using engine::ConsoleAxis;
+    Java_com_cindral_VTL_VantrelsOuya_updateControllerJoysticks(
+        &env_, &activity_, player, axes[engine::index(ConsoleAxis::LeftX)],
+        axes[engine::index(ConsoleAxis::LeftY)], axes[engine::index(ConsoleAxis::RightX)],
+        axes[engine::index(ConsoleAxis::RightY)], axes[engine::index(ConsoleAxis::L2)],
+        axes[engine::index(ConsoleAxis::R2)]);
+}
+
+void Host::shutDown() {
+    prepareForExit();
+    if (started_) {
+        ApplicationLaunch::finish();
+    }
+    engine::Director::getInstance().setRenderer(nullptr);
+    engine::AudioEngine::getInstance().setDevice(nullptr);
+    audioDevice_.reset();
+    input_.reset();
+    sdlRenderer_.reset();
+    nullRenderer_.reset();
+    window_.reset();
+    if (sdlStarted_) {
+        engine::TextureCache::getInstance().setDecodePixels(false);
+        engine::Font::purgeCache();
+        IMG_Quit();
+        SDL_Quit();
+        sdlStarted_ = false;
+    }
+    started_ = false;
+}

@@ -1,0 +1,25 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "jni/Host.h"
+
+int main(int argc, char** argv) {
+    std::string error;
+    std::optional<HostOptions> options =
+        HostOptions::parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::fprintf(stderr, "vantrels: %s\n%s\n", error.c_str(), HostOptions::kUsage);
+        return 2;
+    }
+    if (options->help) {
+        std::printf("%s\n", HostOptions::kUsage);
+        return 0;
+    }
+    Host::installSignalHandlers();
+    Host host(std::move(*options));
+    if (!host.start()) {
+        return 1;
+    }
+    return host.run();
+}
