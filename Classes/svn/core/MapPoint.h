@@ -1,0 +1,25 @@
+#pragma once
+
+// A grid cell: x grows to the right, y grows upward. A plain value, copied freely.
+class MapPoint {
+public:
+    MapPoint() = default;
+    MapPoint(int x, int y) : x(x), y(y) {}
+
+    bool operator==(const MapPoint& other) const { return x == other.x && y == other.y; }
+    bool operator!=(const MapPoint& other) const { return !(*this == other); }
+    MapPoint operator+(const MapPoint& other) const { return MapPoint(x + other.x, y + other.y); }
+    MapPoint operator-(const MapPoint& other) const { return MapPoint(x - other.x, y - other.y); }
+
+    // One of the four orthogonal neighbours; neither a diagonal one nor the cell itself.
+    bool isAdjacent(const MapPoint& other) const;
+
+    int x = 0;
+    int y = 0;
+};
+
+MapPoint MapPointMake(int x, int y);
+// The grid (Manhattan) distance between two cells.
+int cheapDistanceBetweenPoints(MapPoint a, MapPoint b);
+// The side of a cell in the map's drawing units.
+int tileSize();

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/RefPtr.h"
+#include "svn/core/VTLController.h"
+#include "svn/core/VTLMessage.h"
+#include "svn/core/VTLMessageTypes.h"
+
+// The process-wide message router. Per message type it keeps a list of prioritized receivers and a
+// list of normal receivers, in the order they were added, and it delivers posted messages first in,
+// first out, inside the outermost `addMessage`.
+class VTLMessageRouter {
+public:
+    static VTLMessageRouter* sharedMessageController();
+
+    // Queues the message; unless a delivery is running, delivers the whole queue before returning.
+    void addMessage(VTLMessage* message);
+
+    void registerControllerForUpdates(VTLController* controller, std::vector<_messageType> types);
+    // Appends the controller to the type's normal list.
+    void registerControllerForUpdate(VTLController* controller, _messageType type);
+    void unregisterControllerForUpdates(VTLController* controller, std::vector<_messageType> types);
+    // Removes one entry of the controller from the type's normal list and one from its prioritized list.
+    void unregisterControllerForUpdate(VTLController* controller, _messageType type);
+    // Moves one entry of the controller from the normal list to the end of the prioritized list,
+    // adding it there even when it was not in the normal list.
+    void prioritizeController(VTLController* controller, _messageType type);
+    // Drops every list and every queued message. Controllers keep their own registered flags.
+    void clear();
+
+private:
+    using ReceiverList = std::vector<engine::RefPtr<VTLController>>;
+    using ReceiverMap = std::unordered_map<std::int32_t, ReceiverList>;
+
+    VTLMessageRouter() = default;
+    void routeMessages();
+    void deliver(VTLMessage* message);
+    ReceiverList receiverSnapshot(_messageType type) const;
+    static void removeFirstEntry(ReceiverMap& receivers, VTLController* controller, _messageType type);
+
+    std::deque<engine::RefPtr<VTLMessage>> queue_;
+    ReceiverMap normalReceivers_;
+    ReceiverMap prioritizedReceivers_;
+    bool routing_ = false;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "svn/Types.h"
+#include "svn/loop/TurnActionModel.h"
+
+// The model of a summoning action: the monsters it may summon and how it picks their cells.
+class SummonTurnActionModel : public TurnActionModel {
+public:
+    SummonTurnActionModel() = default;
+    explicit SummonTurnActionModel(std::string name) : TurnActionModel(std::move(name)) {}
+
+    // A new autoreleased summoning model, otherwise with every default.
+    static SummonTurnActionModel* create(std::string name);
+
+    std::vector<std::string> summonTypes;
+    _spawnerPlacementType spawnTargetStyle = SpawnerPlacementTypeCustom;
+};
