@@ -14,8 +14,10 @@
 namespace engine {
 
 // Objects under unique keys, kept in the order their keys were first set.
-// Replacing the object of a key keeps the key's place. Lookups go through a
-// hash index; removal shifts the later entries and is linear.
+// Replacing the object of a key keeps the key's place. Small dictionaries,
+// the common case in property lists, are searched in order; past
+// kLinearLimit entries lookups go through a hash index. Removal shifts the
+// later entries and is linear.
 //
 // Range-for walks a snapshot of the keys taken when the loop starts and looks
 // each one up again as it gets there: keys removed by the loop body are
@@ -31,20 +33,24 @@ public:
         if (object == nullptr) {
             return;
         }
-        auto found = index_.find(key);
-        if (found == index_.end()) {
-            index_.emplace(key, entries_.size());
+        std::size_t position = findPosition(key);
+        if (position == kAbsent) {
             entries_.push_back(Entry{key, RefPtr<Ref>(object)});
+            if (!index_.empty()) {
+                index_.emplace(key, entries_.size() - 1);
+            } else if (entries_.size() > kLinearLimit) {
+                rebuildIndex();
+            }
             return;
         }
         // The old object goes only once the entry holds the new one.
-        RefPtr<Ref> replaced = std::exchange(entries_[found->second].object, RefPtr<Ref>(object));
+        RefPtr<Ref> replaced = std::exchange(entries_[position].object, RefPtr<Ref>(object));
     }
 
     // None when the key is absent.
     Ref* objectForKey(const Key& key) const {
-        auto found = index_.find(key);
-        return found == index_.end() ? nullptr : entries_[found->second].object.get();
+        std::size_t position = findPosition(key);
+        return position == kAbsent ? nullptr : entries_[position].object.get();
     }
     template <typename T>
     T* objectForKeyAs(const Key& key) const {
@@ -52,16 +58,17 @@ public:
     }
 
     void removeObjectForKey(const Key& key) {
-        auto found = index_.find(key);
-        if (found == index_.end()) {
+        std::size_t position = findPosition(key);
+        if (position == kAbsent) {
             return;
         }
-        std::size_t position = found->second;
-        index_.erase(found);
         RefPtr<Ref> removed = std::move(entries_[position].object);
         entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(position));
-        for (std::size_t later = position; later < entries_.size(); ++later) {
-            index_[entries_[later].key] = later;
+        if (!index_.empty()) {
+            index_.erase(key);
+            for (std::size_t later = position; later < entries_.size(); ++later) {
+                index_[entries_[later].key] = later;
+            }
         }
     }
 
@@ -137,6 +144,30 @@ private:
         Key key;
         RefPtr<Ref> object;
     };
+
+    static constexpr std::size_t kLinearLimit = 16;
+    static constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
+
+    std::size_t findPosition(const Key& key) const {
+        if (!index_.empty()) {
+            auto found = index_.find(key);
+            return found == index_.end() ? kAbsent : found->second;
+        }
+        for (std::size_t position = 0; position < entries_.size(); ++position) {
+            if (entries_[position].key == key) {
+                return position;
+            }
+        }
+        return kAbsent;
+    }
+
+    void rebuildIndex() {
+        index_.clear();
+        index_.reserve(entries_.size());
+        for (std::size_t position = 0; position < entries_.size(); ++position) {
+            index_.emplace(entries_[position].key, position);
+        }
+    }
 
     std::vector<Entry> entries_;
     std::unordered_map<Key, std::size_t> index_;
