@@ -135,12 +135,7 @@ void DrawNode::draw(Renderer& renderer, const AffineTransform& nodeToWindow) {
         return;
     }
     TriangleDraw triangles;
-    triangles.info.node = this;
-    triangles.info.kind = "DrawNode";
-    triangles.info.position = nodeToWindow.apply(getAnchorPointInPoints());
-    triangles.info.z = getZOrder();
-    triangles.info.opacity = getOpacity();
-    triangles.info.color = getColor();
+    triangles.info = drawInfo("DrawNode", "", nodeToWindow);
     triangles.vertices.reserve(vertices_.size());
     for (const Vertex& vertex : vertices_) {
         Color4B color = vertex.color;

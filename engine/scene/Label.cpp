@@ -57,13 +57,7 @@ void Label::draw(Renderer& renderer, const AffineTransform& nodeToWindow) {
         return;
     }
     TextDraw text;
-    text.info.node = this;
-    text.info.kind = "Label";
-    text.info.name = text_;
-    text.info.position = nodeToWindow.apply(getAnchorPointInPoints());
-    text.info.z = getZOrder();
-    text.info.opacity = getOpacity();
-    text.info.color = getColor();
+    text.info = drawInfo("Label", text_, nodeToWindow);
     text.text = text_;
     text.fontFile = fontFile_;
     text.fontSize = fontSize_;

@@ -63,13 +63,7 @@ void LabelAtlas::draw(Renderer& renderer, const AffineTransform& nodeToWindow) {
         return;
     }
     TriangleDraw glyphs;
-    glyphs.info.node = this;
-    glyphs.info.kind = "LabelAtlas";
-    glyphs.info.name = text_;
-    glyphs.info.position = nodeToWindow.apply(getAnchorPointInPoints());
-    glyphs.info.z = getZOrder();
-    glyphs.info.opacity = getOpacity();
-    glyphs.info.color = getColor();
+    glyphs.info = drawInfo("LabelAtlas", text_, nodeToWindow);
     glyphs.texture = texture_.get();
     Size pictureSize = texture_->getContentSizeInPixels();
     Color4B color{getColor().r, getColor().g, getColor().b, getOpacity()};

@@ -1,5 +1,7 @@
 #include "engine/scene/Node.h"
 
+#include <utility>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -405,5 +407,17 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWindow) {
 }
 
 void Node::draw(Renderer&, const AffineTransform&) {}
+
+DrawInfo Node::drawInfo(std::string kind, std::string name, const AffineTransform& nodeToWindow) const {
+    DrawInfo info;
+    info.node = this;
+    info.kind = std::move(kind);
+    info.name = std::move(name);
+    info.position = nodeToWindow.apply(getAnchorPointInPoints());
+    info.z = zOrder_;
+    info.opacity = opacity_;
+    info.color = color_;
+    return info;
+}
 
 }  // namespace engine

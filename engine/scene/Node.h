@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/Renderer.h"
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
@@ -13,7 +14,6 @@
 namespace engine {
 
 class Action;
-class Renderer;
 
 // Interval callback on a node: a member function taking the elapsed time.
 using SEL_SCHEDULE = void (Ref::*)(float);
@@ -138,6 +138,8 @@ public:
     virtual void visit(Renderer& renderer, const AffineTransform& parentToWindow);
     // Draws this node alone; `nodeToWindow` maps node space to window points.
     virtual void draw(Renderer& renderer, const AffineTransform& nodeToWindow);
+    // What a draw call of this node says about it: kind, name, anchor in window points, z, opacity, colour.
+    DrawInfo drawInfo(std::string kind, std::string name, const AffineTransform& nodeToWindow) const;
 
 protected:
     Node();

@@ -59,7 +59,7 @@ void Placeholder::draw(Renderer& renderer, const Node& node, const AffineTransfo
                box.size.height - 2.0f * insetY);
 
     TriangleDraw shape;
-    shape.info = makeInfo(node, nodeToWindow, name);
+    shape.info = node.drawInfo("Placeholder", name, nodeToWindow);
     shape.vertices.reserve(12);
     shape.indices.reserve(30);
     addCorners(shape, nodeToWindow, box, withOpacity(kOutlineColor, opacity));
@@ -108,19 +108,6 @@ std::string Placeholder::shortName(const std::string& name) {
         }
     }
     return name.substr(0, end);
-}
-
-DrawInfo Placeholder::makeInfo(const Node& node, const AffineTransform& nodeToWindow,
-                               const std::string& name) {
-    DrawInfo info;
-    info.node = &node;
-    info.kind = "Placeholder";
-    info.name = name;
-    info.position = nodeToWindow.apply(node.getAnchorPointInPoints());
-    info.z = node.getZOrder();
-    info.opacity = node.getOpacity();
-    info.color = node.getColor();
-    return info;
 }
 
 }  // namespace engine

@@ -34,9 +34,6 @@ public:
     static void reportMissing(const std::string& what, const std::string& name);
     // The first kLabelLength characters (UTF-8 code points, never a split one).
     static std::string shortName(const std::string& name);
-
-private:
-    static DrawInfo makeInfo(const Node& node, const AffineTransform& nodeToWindow, const std::string& name);
 };
 
 }  // namespace engine

@@ -85,7 +85,6 @@ Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rectInPixels) {
 
 Sprite::Sprite() {
     setAnchorPoint(Vec2(0.5f, 0.5f));
-    quad_.info.kind = "Sprite";
     quad_.vertices.resize(4);
     quad_.indices = {kBottomLeft, kBottomRight, kTopLeft, kTopLeft, kBottomRight, kTopRight};
 }
@@ -142,13 +141,7 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWindow) {
 }
 
 const TriangleDraw& Sprite::makeQuad(const AffineTransform& nodeToWindow) {
-    DrawInfo& info = quad_.info;
-    info.node = this;
-    info.name = displayName_;
-    info.position = nodeToWindow.apply(getAnchorPointInPoints());
-    info.z = getZOrder();
-    info.opacity = getOpacity();
-    info.color = getColor();
+    quad_.info = drawInfo("Sprite", displayName_, nodeToWindow);
     quad_.texture = getTexture();
     if (quad_.texture == nullptr) {
         return quad_;
@@ -165,6 +158,7 @@ const TriangleDraw& Sprite::makeQuad(const AffineTransform& nodeToWindow) {
     const Size& textureSize = quad_.texture->getContentSizeInPixels();
     float inverseWidth = textureSize.width > 0.0f ? 1.0f / textureSize.width : 0.0f;
     float inverseHeight = textureSize.height > 0.0f ? 1.0f / textureSize.height : 0.0f;
+    const DrawInfo& info = quad_.info;
     Color4B color{info.color.r, info.color.g, info.color.b, info.opacity};
     for (int corner = 0; corner < 4; ++corner) {
         // Flipping mirrors the picture inside the content box, keeping each corner's texels.

@@ -101,13 +101,7 @@ void TileMapLayer::draw(Renderer& renderer, const AffineTransform& nodeToWindow)
         if (tiles.vertices.empty()) {
             continue;
         }
-        tiles.info.node = this;
-        tiles.info.kind = "TileMap";
-        tiles.info.name = name_;
-        tiles.info.position = nodeToWindow.apply(getAnchorPointInPoints());
-        tiles.info.z = getZOrder();
-        tiles.info.opacity = getOpacity();
-        tiles.info.color = getColor();
+        tiles.info = drawInfo("TileMap", name_, nodeToWindow);
         tiles.texture = tileSets_[index].texture.get();
         renderer.drawTriangles(tiles);
     }
