@@ -11,6 +11,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/scene/TextInput.h"
 #include "engine/sdl/SdlInput.h"
+#include "support/VirtualPad.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/time/Director.h"
 #include "jni/ControllerReports.h"
@@ -129,30 +130,17 @@ TEST_F(HostTest, SouthButtonOfAPadReachesTheControllerEntryAsO) {
     // The dummy video driver never gives its window the focus, without which SDL holds pad events back.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     startHost(false);
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1u;
-    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1u;
-    desc.name = "Test pad";
-    int deviceIndex = SDL_JoystickAttachVirtualEx(&desc);
-    ASSERT_GE(deviceIndex, 0) << SDL_GetError();
-    SDL_Joystick* joystick = SDL_JoystickOpen(deviceIndex);
+    engine::VirtualPad pad;
     ASSERT_TRUE(host->runFrame());
     EXPECT_EQ(host->getInput()->connectedCount(), 1);
 
-    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
-    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, -32768);
+    pad.setButton(SDL_CONTROLLER_BUTTON_A, true);
+    pad.setAxis(SDL_CONTROLLER_AXIS_LEFTY, -32768);
     ASSERT_TRUE(host->runFrame());
     const ControllerReport& report = ControllerReports::latest(1);
     EXPECT_TRUE(report.buttons[kFaceDown]);
     EXPECT_EQ(report.buttonReports, 1);
     EXPECT_FLOAT_EQ(report.axes[1], 1.0f) << "stick up reads positive";
-
-    SDL_JoystickClose(joystick);
-    SDL_JoystickDetachVirtual(deviceIndex);
 }
 
 TEST_F(HostTest, KeyboardDrivesPlayerOneAndTypesIntoTheTextHook) {
