@@ -1,16 +1,7 @@
 #include "engine/audio/AudioEngine.h"
-#include "engine/io/FileUtils.h"
 #include "jni/NativeEntries.h"
 
 extern "C" {
-
-JNIEXPORT void JNICALL Java_com_cindral_VTL_VantrelsOuya_setFileDirectory(JNIEnv*, jobject,
-                                                                          jstring directory) {
-    if (directory == nullptr || directory->utf8.empty()) {
-        return;
-    }
-    engine::FileUtils::getInstance().setWritablePath(directory->utf8);
-}
 
 JNIEXPORT void JNICALL Java_com_cindral_VTL_VantrelsOuya_pause(JNIEnv*, jobject) {
     engine::AudioEngine::getInstance().pauseBackgroundMusic();

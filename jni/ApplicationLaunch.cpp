@@ -4,12 +4,27 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Director.h"
+#include "svn/core/CoreSerializeableTypes.h"
+#include "svn/loop/LoopSerializeableTypes.h"
+#include "svn/meta/MetaSerializeableTypes.h"
+
+namespace {
+
+// Every subsystem's saved types, known to the object factory before anything is read.
+void registerSavedTypes() {
+    registerCoreSerializeableTypes();
+    registerLoopSerializeableTypes();
+    registerMetaSerializeableTypes();
+}
+
+}  // namespace
 
 void ApplicationLaunch::launch() {
     if (launched_) {
         return;
     }
     launched_ = true;
+    registerSavedTypes();
     // Until the game's delegate takes over here, an empty scene runs at the game's frame rate.
     engine::View& view = engine::View::getInstance();
     view.setDesignResolutionSize(engine::View::kDefaultDesignSize);

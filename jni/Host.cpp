@@ -74,6 +74,8 @@ bool Host::start() {
     VtlJavaString saveDirectory;
     saveDirectory.utf8 = options_.saveDirectory;
     Java_com_cindral_VTL_VantrelsOuya_setFileDirectory(&env_, &activity_, &saveDirectory);
+    // The stored directory is kept for the game to read; the files themselves go to the writable path.
+    engine::FileUtils::getInstance().setWritablePath(options_.saveDirectory);
 
     engine::Director& director = engine::Director::getInstance();
     director.setRenderer(sdlRenderer_ ? static_cast<engine::Renderer*>(sdlRenderer_.get())

@@ -7,7 +7,7 @@
 
 #include "engine/sdl/GamepadReport.h"
 #include "jni/HostOptions.h"
-#include "jni/JniTypes.h"
+#include "engine/base/JniTypes.h"
 
 namespace engine {
 class AudioDevice;

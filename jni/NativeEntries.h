@@ -1,6 +1,8 @@
 #pragma once
 
-#include "jni/JniTypes.h"
+#include "engine/base/JniTypes.h"
+// The save-directory entry belongs to the game's save code.
+#include "svn/core/SaveDirectory.h"
 
 // The native entries that the activity calls, exported under their Java names.
 extern "C" {
@@ -12,10 +14,6 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* reserved);
 // first call launches the application.
 JNIEXPORT void JNICALL Java_com_cindral_VTL_VantrelsRenderer_nativeInit(JNIEnv* env, jobject caller,
                                                                         jint width, jint height);
-
-// The directory that saved files live in.
-JNIEXPORT void JNICALL Java_com_cindral_VTL_VantrelsOuya_setFileDirectory(JNIEnv* env, jobject caller,
-                                                                          jstring directory);
 
 // The activity went to the background or came back: the background music pauses or resumes.
 JNIEXPORT void JNICALL Java_com_cindral_VTL_VantrelsOuya_pause(JNIEnv* env, jobject caller);

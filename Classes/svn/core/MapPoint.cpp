@@ -6,6 +6,16 @@ bool MapPoint::isAdjacent(const MapPoint& other) const {
     return cheapDistanceBetweenPoints(*this, other) == 1;
 }
 
+void MapPoint::serializeCustomData() {
+    serializeInt("x", x);
+    serializeInt("y", y);
+}
+
+void MapPoint::initWithArchive(engine::Dictionary* dictionary) {
+    x = deserializeInt(dictionary, "x");
+    y = deserializeInt(dictionary, "y");
+}
+
 MapPoint MapPointMake(int x, int y) {
     return MapPoint(x, y);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
-// A grid cell: x grows to the right, y grows upward. A plain value, copied freely.
-class MapPoint {
+#include "svn/core/VTLSerializeableObject.h"
+
+// A grid cell: x grows to the right, y grows upward. A plain value, copied freely; saved as type 29.
+class MapPoint : public VTLSerializeableObject {
 public:
     MapPoint() = default;
     MapPoint(int x, int y) : x(x), y(y) {}
@@ -13,6 +15,10 @@ public:
 
     // One of the four orthogonal neighbours; neither a diagonal one nor the cell itself.
     bool isAdjacent(const MapPoint& other) const;
+
+    void serializeCustomData() override;
+    void initWithArchive(engine::Dictionary* dictionary) override;
+    int getSerializeableType() const override { return 29; }
 
     int x = 0;
     int y = 0;

@@ -5,3 +5,15 @@ MapPointObject* MapPointObject::create(MapPoint point) {
     box->autorelease();
     return box;
 }
+
+void MapPointObject::serializeCustomData() {
+    serializeObj("mpoMapPoint", &point_);
+}
+
+void MapPointObject::initWithArchive(engine::Dictionary* dictionary) {
+    MapPoint restored;
+    if (deserializeValue(dictionary, "mpoMapPoint", restored)) {
+        point_.x = restored.x;
+        point_.y = restored.y;
+    }
+}

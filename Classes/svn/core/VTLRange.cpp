@@ -6,6 +6,16 @@
 
 #include "svn/core/Random.h"
 
+void VTLRange::serializeCustomData() {
+    serializeInt("location", location);
+    serializeInt("length", length);
+}
+
+void VTLRange::initWithArchive(engine::Dictionary* dictionary) {
+    location = deserializeInt(dictionary, "location");
+    length = deserializeInt(dictionary, "length");
+}
+
 int dRange(VTLRange range) {
     const std::int64_t highest = static_cast<std::int64_t>(range.location) + range.length;
     return randomInt(range.location, static_cast<int>(std::clamp<std::int64_t>(highest, INT_MIN, INT_MAX)));

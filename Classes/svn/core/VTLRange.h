@@ -1,10 +1,16 @@
 #pragma once
 
-// The whole numbers location … location + length, both ends included. A plain value.
-class VTLRange {
+#include "svn/core/VTLSerializeableObject.h"
+
+// The whole numbers location … location + length, both ends included. A plain value; saved as type 37.
+class VTLRange : public VTLSerializeableObject {
 public:
     VTLRange() = default;
     VTLRange(int location, int length) : location(location), length(length) {}
+
+    void serializeCustomData() override;
+    void initWithArchive(engine::Dictionary* dictionary) override;
+    int getSerializeableType() const override { return 37; }
 
     int location = 0;
     int length = 0;

@@ -5,3 +5,16 @@ SummonTurnActionModel* SummonTurnActionModel::create(std::string name) {
     model->autorelease();
     return model;
 }
+
+void SummonTurnActionModel::serializeCustomData() {
+    TurnActionModel::serializeCustomData();
+    serializePrimVec("summonTypes", summonTypes);
+    serializeInt("spawnTargetStyle", spawnTargetStyle);
+}
+
+void SummonTurnActionModel::initWithArchive(engine::Dictionary* dictionary) {
+    TurnActionModel::initWithArchive(dictionary);
+    summonTypes.clear();
+    deserializePrimVec(dictionary, "summonTypes", summonTypes);
+    spawnTargetStyle = static_cast<_spawnerPlacementType>(deserializeInt(dictionary, "spawnTargetStyle"));
+}

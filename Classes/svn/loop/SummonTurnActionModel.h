@@ -7,7 +7,8 @@
 #include "svn/Types.h"
 #include "svn/loop/TurnActionModel.h"
 
-// The model of a summoning action: the monsters it may summon and how it picks their cells.
+// The model of a summoning action: the monsters it may summon and how it picks their cells. Saved as
+// type 59: the base keys, then the summoned monster names and the placement style.
 class SummonTurnActionModel : public TurnActionModel {
 public:
     SummonTurnActionModel() = default;
@@ -15,6 +16,10 @@ public:
 
     // A new autoreleased summoning model, otherwise with every default.
     static SummonTurnActionModel* create(std::string name);
+
+    void serializeCustomData() override;
+    void initWithArchive(engine::Dictionary* dictionary) override;
+    int getSerializeableType() const override { return 59; }
 
     std::vector<std::string> summonTypes;
     _spawnerPlacementType spawnTargetStyle = SpawnerPlacementTypeCustom;

@@ -208,3 +208,42 @@ TurnActionModel* TurnActionModel::buildSmokeBombTurnActionModel() {
     model->energyCost = 8;
     return model;
 }
+
+void TurnActionModel::serializeCustomData() {
+    serializeString("name", name_);
+    serializeInt("targetingType", targetingType);
+    serializeInt("secondaryTargetingType", secondaryTargetingType);
+    serializeInt("numResponses", numResponses);
+    serializeInt("phaseType", phaseType);
+    serializeBool("takesTurnForPlayer", takesTurnForPlayer);
+    serializeInt("level", level);
+    serializePrimVec("params", params);
+    serializeInt("energyCost", energyCost);
+    serializeInt("healthCost", healthCost);
+    serializeInt("bellyCost", bellyCost);
+    serializeBool("usedThisLevel", usedThisLevel);
+    serializeInt("lastLevelUsed", lastLevelUsed);
+    serializeBool("oneUsePerLevel", oneUsePerLevel);
+    serializeBool("targetingRequiresLineOfSight", targetingRequiresLineOfSight);
+    serializeBool("onlyAffectingSelf", onlyAffectingSelf);
+}
+
+void TurnActionModel::initWithArchive(engine::Dictionary* dictionary) {
+    name_ = deserializeString(dictionary, "name");
+    targetingType = deserializeInt(dictionary, "targetingType");
+    secondaryTargetingType = deserializeInt(dictionary, "secondaryTargetingType");
+    numResponses = deserializeInt(dictionary, "numResponses");
+    phaseType = static_cast<TurnActionPhaseType>(deserializeInt(dictionary, "phaseType"));
+    takesTurnForPlayer = deserializeBool(dictionary, "takesTurnForPlayer");
+    level = deserializeInt(dictionary, "level");
+    params.clear();
+    deserializePrimVec(dictionary, "params", params);
+    energyCost = deserializeInt(dictionary, "energyCost");
+    healthCost = deserializeInt(dictionary, "healthCost");
+    bellyCost = deserializeInt(dictionary, "bellyCost");
+    usedThisLevel = deserializeBool(dictionary, "usedThisLevel");
+    lastLevelUsed = deserializeInt(dictionary, "lastLevelUsed");
+    oneUsePerLevel = deserializeBool(dictionary, "oneUsePerLevel");
+    targetingRequiresLineOfSight = deserializeBool(dictionary, "targetingRequiresLineOfSight");
+    onlyAffectingSelf = deserializeBool(dictionary, "onlyAffectingSelf");
+}

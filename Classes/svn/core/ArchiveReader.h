@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/base/Ref.h"
+#include "svn/core/ArchivePolicy.h"
+
+// Rebuilds the graph saved in the file of this name in the writable directory and gives its root
+// (record 1), autoreleased: a caller that keeps it takes its own reference.
+//
+// The whole file is checked before anything is built: every record well formed, every type
+// registered and allowed by the policy, every referenced id present, no cycle, the root of the
+// policy's type. Any failure logs one line, builds nothing and gives none; so does a missing file.
+// Objects are then built children first, lowest ready id first. The tables of a restore are its own,
+// so a restore started inside another one does not disturb it.
+engine::Ref* restoreObjectFromArchive(const std::string& name, const ArchivePolicy& policy);
+
+// The same from archive text already in memory (tests, fuzzing, benchmarks).
+engine::Ref* restoreObjectFromArchiveText(std::string_view text, const ArchivePolicy& policy);

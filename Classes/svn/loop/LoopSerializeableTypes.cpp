@@ -1,0 +1,15 @@
+#include "svn/loop/LoopSerializeableTypes.h"
+
+#include "svn/core/ObjectFactory.h"
+#include "svn/loop/SummonTurnActionModel.h"
+#include "svn/loop/TurnActionModel.h"
+
+void registerLoopSerializeableTypes() {
+    ObjectFactory& factory = ObjectFactory::getInstance();
+    if (!factory.isRegistered(58)) {
+        factory.registerEngineType<TurnActionModel>(58, "TurnActionModel");
+    }
+    if (!factory.isRegistered(59)) {
+        factory.registerEngineType<SummonTurnActionModel>(59, "SummonTurnActionModel");
+    }
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+// Registers the saved turn-action models (58 TurnActionModel, 59 SummonTurnActionModel) with the object
+// factory. Types already registered are left alone, so calling it again is harmless.
+void registerLoopSerializeableTypes();

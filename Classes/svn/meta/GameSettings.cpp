@@ -1,0 +1,300 @@
+#include "svn/meta/GameSettings.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+#include "svn/core/ArchivePolicy.h"
+#include "svn/core/ArchiveReader.h"
+#include "svn/core/ArchiveWriter.h"
+#include "svn/core/Random.h"
+#include "svn/meta/MetaSerializeableTypes.h"
+#include "svn/meta/MonsterKillDictionaryEntry.h"
+
+const char* const kGameSettingsFileName = "gameSettings.vtl";
+
+namespace {
+
+constexpr int kSeededScores[GameSettings::kTableSize] = {100,  500,  1000, 2000,  5000,
+                                                         7500, 8000, 9000, 10000, 12000};
+
+// The seeded single-player rows show no Crusader: a draw of 0 to 4 picks one of the other three.
+PlayerClass seededPlayerClass(int draw) {
+    switch (draw) {
+        case 1:
+            return PlayerClassWizard;
+        case 3:
+        case 4:
+            return PlayerClassBruiser;
+        default:
+            return PlayerClassScoundrel;
+    }
+}
+
+int seededWorld(int row) {
+    if (row <= 3) {
+        return 1;
+    }
+    return row <= 6 ? 2 : 3;
+}
+
+int difficultyFromSave(int value) {
+    return value >= 0 && value <= 2 ? value : 1;
+}
+
+_gameMode gameModeFromSave(int value) {
+    return value == GameModeAdventure ? GameModeAdventure : GameModeEndless;
+}
+
+PlayerClass slotClassFromSave(int value) {
+    return value >= NoPlayerClass && value <= PlayerClassWizard ? static_cast<PlayerClass>(value)
+                                                                : NoPlayerClass;
+}
+
+std::string numberedKey(const char* key, int number) {
+    return key + std::to_string(number);
+}
+
+std::vector<VTLSerializeableObject*> rowsOf(std::vector<HighScoreEntry>& table) {
+    std::vector<VTLSerializeableObject*> rows;
+    rows.reserve(table.size());
+    for (HighScoreEntry& row : table) {
+        rows.push_back(&row);
+    }
+    return rows;
+}
+
+// A decimal number in a kill string, clamped to the int range; no digits gives 0.
+int killNumber(const std::string& text) {
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+GameSettings* restoreGameSettings() {
+    engine::Ref* restored = restoreObjectFromArchive(kGameSettingsFileName, ArchivePolicy::forSettings());
+    return dynamic_cast<GameSettings*>(restored);
+}
+
+// Keeps a file that did not restore out of the way of the next save, so its bytes are not lost.
+void setAsideDamagedFile(const std::string& path) {
+    const std::string setAside = path + ".bad";
+    if (std::rename(path.c_str(), setAside.c_str()) != 0) {
+        engine::log("GameSettings::'%s' could not be restored nor set aside (%s); playing on defaults",
+                    path.c_str(), std::strerror(errno));
+        return;
+    }
+    engine::log("GameSettings::'%s' could not be restored; kept as '%s', playing on defaults", path.c_str(),
+                setAside.c_str());
+}
+
+GameSettings* loadOrCreateGameSettings() {
+    registerMetaSerializeableTypes();
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    const std::string path = files.getWritablePath() + kGameSettingsFileName;
+    if (files.isFileExist(path)) {
+        if (GameSettings* restored = restoreGameSettings()) {
+            return restored;
+        }
+        setAsideDamagedFile(path);
+    }
+    return GameSettings::create();
+}
+
+engine::RefPtr<GameSettings>& sharedGameSettings() {
+    static engine::RefPtr<GameSettings> settings;
+    return settings;
+}
+
+}  // namespace
+
+GameSettings* GameSettings::create() {
+    auto* settings = new GameSettings();
+    settings->autorelease();
+    return settings;
+}
+
+GameSettings::GameSettings()
+    : difficulty(1),
+      gameMode(GameModeEndless),
+      inTutorial(false),
+      noAnimationToggled(false),
+      multiplayerGame(false),
+      musicVolume(1.0f),
+      effectsVolume(1.0f),
+      pcMap{NoPlayerClass, NoPlayerClass, NoPlayerClass, NoPlayerClass},
+      killedSatan(false) {
+    engine::log("GameSettings::Creating settings");
+    engine::log("GameSettings::Initialized some crap");
+    engine::log("GameSettings::Initialized some more crap");
+    seedScoreTables();
+    killDictionary = engine::Dictionary::create();
+}
+
+// Multiplayer tables first, then single player; within each, Adventure then Endless. The single-player
+// rows draw their class as they go, so the order fixes which classes a seed gives.
+void GameSettings::seedScoreTables() {
+    for (bool multiplayer : {true, false}) {
+        multiplayerGame = multiplayer;
+        for (_gameMode mode : {GameModeAdventure, GameModeEndless}) {
+            gameMode = mode;
+            for (int row = 0; row < static_cast<int>(kTableSize); ++row) {
+                fillSeededRun(row);
+                commitScore(currentRun);
+            }
+        }
+    }
+    multiplayerGame = false;
+}
+
+void GameSettings::fillSeededRun(int row) {
+    currentRun.pc = multiplayerGame ? NoPlayerClass : seededPlayerClass(randomInt(0, 4));
+    currentRun.score = kSeededScores[row];
+    currentRun.world = seededWorld(row);
+    currentRun.level = row;
+    currentRun.killer = "Monster";
+    currentRun.armorClass = ArmorClassRobes;
+    currentRun.turnCount = 100 * row;
+    currentRun.killedSatan = false;
+}
+
+std::vector<HighScoreEntry>& GameSettings::currentScoreTable() {
+    if (multiplayerGame) {
+        return gameMode == GameModeAdventure ? adventureScoresMulti : endlessScoresMulti;
+    }
+    return gameMode == GameModeAdventure ? adventureScoresSingle : endlessScoresSingle;
+}
+
+// The sort is stable and ascending and the table is then reversed, so the new row lands above older
+// rows of the same score, and older rows of one score trade places at every commit.
+int GameSettings::commitScore(HighScoreEntry entry) {
+    std::vector<HighScoreEntry>& table = currentScoreTable();
+    table.push_back(entry);
+    std::stable_sort(table.begin(), table.end(), compareHighScores);
+    std::reverse(table.begin(), table.end());
+    if (table.size() > kTableSize) {
+        table.resize(kTableSize);
+    }
+    const auto found = std::find(table.begin(), table.end(), entry);
+    return found == table.end() ? 0 : static_cast<int>(found - table.begin()) + 1;
+}
+
+void GameSettings::resetArchiveIds() {
+    setArchiveId(-1);
+    currentRun.setArchiveId(-1);
+    for (auto* table :
+         {&adventureScoresSingle, &adventureScoresMulti, &endlessScoresSingle, &endlessScoresMulti}) {
+        for (HighScoreEntry& row : *table) {
+            row.setArchiveId(-1);
+        }
+    }
+}
+
+void GameSettings::serializeCustomData() {
+    serializeBool("noAnimationToggled", noAnimationToggled);
+    serializeInt("difficulty", difficulty);
+    serializeFloat("musicVolume", musicVolume);
+    serializeFloat("effectsVolume", effectsVolume);
+    serializeBool("killedSatan", killedSatan);
+    for (int slot = 0; slot < kControllerSlots; ++slot) {
+        serializeInt(numberedKey("pcMap", slot), pcMap[slot]);
+    }
+    serializeInt("gameMode", gameMode);
+    serializeBool("multiplayerGame", multiplayerGame);
+    writeKillDictionary();
+    // The rows stay in place while the save runs: the writer knows them by address.
+    serializeObj("score", &currentRun);
+    serializeVec("adventureScoresSingle", rowsOf(adventureScoresSingle));
+    serializeVec("adventureScoresMulti", rowsOf(adventureScoresMulti));
+    serializeVec("endlessScoresSingle", rowsOf(endlessScoresSingle));
+    serializeVec("endlessScoresMulti", rowsOf(endlessScoresMulti));
+}
+
+// One text per kind, "name:kills|points", numbered from 1 in the dictionary's order.
+void GameSettings::writeKillDictionary() {
+    int number = 0;
+    for (auto [name, object] : *killDictionary) {
+        auto* entry = dynamic_cast<MonsterKillDictionaryEntry*>(object);
+        if (entry == nullptr) {
+            continue;
+        }
+        char counts[32];
+        std::snprintf(counts, sizeof counts, "%i|%i", entry->killCount, entry->xpYield);
+        serializeString(numberedKey("killDict", ++number), entry->monsterName + ":" + counts);
+    }
+}
+
+void GameSettings::initWithArchive(engine::Dictionary* dictionary) {
+    noAnimationToggled = deserializeBool(dictionary, "noAnimationToggled");
+    difficulty = difficultyFromSave(deserializeInt(dictionary, "difficulty"));
+    musicVolume = deserializeFloat(dictionary, "musicVolume");
+    effectsVolume = deserializeFloat(dictionary, "effectsVolume");
+    killedSatan = deserializeBool(dictionary, "killedSatan");
+    for (int slot = 0; slot < kControllerSlots; ++slot) {
+        pcMap[slot] = slotClassFromSave(deserializeInt(dictionary, numberedKey("pcMap", slot)));
+    }
+    gameMode = gameModeFromSave(deserializeInt(dictionary, "gameMode"));
+    multiplayerGame = deserializeBool(dictionary, "multiplayerGame");
+    readKillDictionary(dictionary);
+    currentRun = HighScoreEntry();
+    deserializeValue(dictionary, "score", currentRun);
+    engine::log("GameSettings::Init with archive::scores");
+    readScoreTable(dictionary, "adventureScoresSingle", adventureScoresSingle);
+    readScoreTable(dictionary, "adventureScoresMulti", adventureScoresMulti);
+    readScoreTable(dictionary, "endlessScoresSingle", endlessScoresSingle);
+    readScoreTable(dictionary, "endlessScoresMulti", endlessScoresMulti);
+}
+
+// Reads "killDict1", "killDict2", … up to the first missing or empty one. A text that is not of the
+// form "name:kills|points" is skipped.
+void GameSettings::readKillDictionary(engine::Dictionary* dictionary) {
+    killDictionary->removeAllObjects();
+    for (int number = 1;; ++number) {
+        const std::string key = numberedKey("killDict", number);
+        const std::string text = deserializeString(dictionary, key);
+        if (text.empty()) {
+            return;
+        }
+        const std::size_t colon = text.find(':');
+        const std::size_t bar = colon == std::string::npos ? std::string::npos : text.find('|', colon + 1);
+        if (bar == std::string::npos) {
+            engine::log("GameSettings::%s skipped: '%s' is not name:kills|points", key.c_str(), text.c_str());
+            continue;
+        }
+        std::string name = text.substr(0, colon);
+        const int kills = killNumber(text.substr(colon + 1, bar - colon - 1));
+        const int points = killNumber(text.substr(bar + 1));
+        killDictionary->setObject(MonsterKillDictionaryEntry::create(name, kills, points), name);
+    }
+}
+
+void GameSettings::readScoreTable(engine::Dictionary* dictionary, const char* key,
+                                  std::vector<HighScoreEntry>& table) {
+    table = deserializeValueVec<HighScoreEntry>(dictionary, key);
+    if (table.size() > kTableSize) {
+        engine::log("GameSettings::%s holds %zu rows; the top %zu are kept", key, table.size(), kTableSize);
+        table.resize(kTableSize);
+    }
+}
+
+GameSettings* getGameSettings() {
+    engine::RefPtr<GameSettings>& settings = sharedGameSettings();
+    if (!settings) {
+        settings = loadOrCreateGameSettings();
+    }
+    return settings.get();
+}
+
+bool saveGameSettings() {
+    GameSettings* settings = getGameSettings();
+    settings->resetArchiveIds();
+    return serializeObjectToFile(settings, kGameSettingsFileName);
+}
+
+void resetGameSettings() {
+    sharedGameSettings().reset();
+}

@@ -1,0 +1,29 @@
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "engine/base/AutoreleasePool.h"
+#include "svn/core/ArchivePolicy.h"
+#include "svn/core/ArchiveReader.h"
+#include "svn/core/ArchiveWriter.h"
+#include "svn/core/CoreSerializeableTypes.h"
+#include "svn/loop/LoopSerializeableTypes.h"
+#include "svn/meta/MetaSerializeableTypes.h"
+
+// Saved files come from outside: any bytes must restore a graph or give none, never crash or hang.
+// Each input is read as a settings file and as a file of core and turn-action types.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool registered = [] {
+        registerCoreSerializeableTypes();
+        registerLoopSerializeableTypes();
+        registerMetaSerializeableTypes();
+        ArchiveWriter::setEchoToStandardOutput(false);
+        return true;
+    }();
+    (void)registered;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    restoreObjectFromArchiveText(text, ArchivePolicy::forSettings());
+    restoreObjectFromArchiveText(text, ArchivePolicy(30, {29, 37, 58, 59}));
+    engine::AutoreleasePool::getInstance().drain();
+    return 0;
+}

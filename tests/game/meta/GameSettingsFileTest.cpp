@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "SettingsTestSupport.h"
+#include "engine/base/Log.h"
+#include "svn/meta/GameSettings.h"
+#include "svn/meta/MonsterKillDictionaryEntry.h"
+
+namespace {
+
+TEST_F(SettingsFileTest, FreshSettingsSaveTheSeededGraphByteForByte) {
+    srand48(42);
+    getGameSettings();
+    EXPECT_FALSE(std::filesystem::exists(pathOf(kGameSettingsFileName)));
+
+    ASSERT_TRUE(saveGameSettings());
+    const std::string first = fileText(kGameSettingsFileName);
+    EXPECT_EQ(first, settingsFixture("fresh.vtl"));
+
+    ASSERT_TRUE(saveGameSettings());
+    EXPECT_EQ(fileText(kGameSettingsFileName), first);
+}
+
+TEST_F(SettingsFileTest, EverySavedFieldComesBackAndTheTutorialFlagDoesNot) {
+    srand48(42);
+    GameSettings* settings = getGameSettings();
+    settings->killDictionary->setObject(MonsterKillDictionaryEntry::create("Bat", 3, 10), "Bat");
+    settings->killDictionary->setObject(MonsterKillDictionaryEntry::create("Beetle", 2, 50), "Beetle");
+    settings->musicVolume = 0.7f;
+    settings->effectsVolume = 0.0f;
+    settings->inTutorial = true;
+    settings->noAnimationToggled = true;
+    settings->killedSatan = true;
+    settings->multiplayerGame = true;
+    settings->difficulty = 2;
+    settings->pcMap = {PlayerClassCrusader, NoPlayerClass, PlayerClassWizard, NoPlayerClass};
+    settings->currentRun.killer = "Imp";
+    settings->currentRun.armorClass = ArmorClassChain;
+    settings->currentRun.level = 3;
+    settings->commitScore(settings->currentRun);
+    const std::vector<HighScoreEntry> endlessMulti = settings->endlessScoresMulti;
+
+    ASSERT_TRUE(saveGameSettings());
+    const std::string text = fileText(kGameSettingsFileName);
+    EXPECT_NE(text.find("#musicVolume:0.700000\n"), std::string::npos);
+    EXPECT_EQ(text.find("#effectsVolume"), std::string::npos);
+    const std::vector<std::string> ordered = {"#gameMode:1\n", "#multiplayerGame:1\n",
+                                              "#killDict1:Bat:3|10\n", "#killDict2:Beetle:2|50\n",
+                                              "#score>2\n"};
+    std::size_t previous = 0;
+    for (const std::string& line : ordered) {
+        const std::size_t at = text.find(line);
+        ASSERT_NE(at, std::string::npos) << line;
+        EXPECT_GT(at, previous) << line;
+        previous = at;
+    }
+
+    GameSettings* reloaded = reloadSettings();
+    EXPECT_EQ(reloaded->killDictionary->allKeys(), (std::vector<std::string>{"Bat", "Beetle"}));
+    auto* beetle = reloaded->killDictionary->objectForKeyAs<MonsterKillDictionaryEntry>("Beetle");
+    ASSERT_NE(beetle, nullptr);
+    EXPECT_EQ(beetle->monsterName, "Beetle");
+    EXPECT_EQ(beetle->killCount, 2);
+    EXPECT_EQ(beetle->xpYield, 50);
+    EXPECT_FALSE(reloaded->inTutorial);
+    EXPECT_FLOAT_EQ(reloaded->musicVolume, 0.7f);
+    EXPECT_EQ(reloaded->effectsVolume, 0.0f);
+    EXPECT_TRUE(reloaded->noAnimationToggled);
+    EXPECT_TRUE(reloaded->killedSatan);
+    EXPECT_TRUE(reloaded->multiplayerGame);
+    EXPECT_EQ(reloaded->difficulty, 2);
+    EXPECT_EQ(reloaded->gameMode, GameModeEndless);
+    EXPECT_EQ(reloaded->pcMap[0], PlayerClassCrusader);
+    EXPECT_EQ(reloaded->pcMap[2], PlayerClassWizard);
+    EXPECT_EQ(reloaded->currentRun.killer, "Imp");
+    EXPECT_EQ(reloaded->currentRun.armorClass, ArmorClassChain);
+    EXPECT_EQ(reloaded->currentRun.score, 12000);
+    EXPECT_EQ(reloaded->currentRun.level, 0);
+    // The level is not saved, so the restored rows differ from the saved ones only there.
+    ASSERT_EQ(reloaded->endlessScoresMulti.size(), endlessMulti.size());
+    EXPECT_EQ(scoresOf(reloaded->endlessScoresMulti), scoresOf(endlessMulti));
+    EXPECT_EQ(reloaded->endlessScoresMulti[0].killer, "Imp");
+    EXPECT_EQ(reloaded->endlessScoresSingle[0].pc, PlayerClassWizard);
+
+    ASSERT_TRUE(saveGameSettings());
+    EXPECT_EQ(fileText(kGameSettingsFileName), text);
+}
+
+// A file that does not restore is kept aside, replacing an older copy, and play goes on with defaults.
+TEST_F(SettingsFileTest, AFileThatDoesNotRestoreIsSetAsideAndDefaultsAreUsed) {
+    const std::string badName = std::string(kGameSettingsFileName) + ".bad";
+    for (const char* fixture :
+         {"cut_off.vtl", "level_root.vtl", "wrong_root.vtl", "cycle.vtl", "random_bytes.vtl"}) {
+        SCOPED_TRACE(fixture);
+        const std::string bytes = settingsFixture(fixture);
+        ASSERT_FALSE(bytes.empty());
+        writeFile(kGameSettingsFileName, bytes);
+        writeFile(badName, "an older damaged file");
+        engine::LogCapture log;
+
+        GameSettings* settings = reloadSettings();
+
+        EXPECT_EQ(settings->difficulty, 1);
+        EXPECT_EQ(scoresOf(settings->adventureScoresSingle), kSeededScores);
+        EXPECT_EQ(fileText(badName), bytes);
+        EXPECT_FALSE(std::filesystem::exists(pathOf(kGameSettingsFileName)));
+        EXPECT_TRUE(log.contains("gameSettings.vtl.bad"));
+
+        ASSERT_TRUE(saveGameSettings());
+        EXPECT_EQ(fileText(badName), bytes);
+        EXPECT_EQ(reloadSettings()->difficulty, 1);
+        EXPECT_EQ(log.count("gameSettings.vtl.bad"), 1);
+        std::filesystem::remove(pathOf(kGameSettingsFileName));
+    }
+}
+
+TEST_F(SettingsFileTest, ValuesThatWouldIndexTablesAreMendedOnLoad) {
+    writeFile(kGameSettingsFileName, settingsFixture("out_of_range.vtl"));
+    engine::LogCapture log;
+    srand48(7);
+
+    GameSettings* settings = reloadSettings();
+
+    EXPECT_EQ(settings->difficulty, 1);
+    EXPECT_EQ(settings->gameMode, GameModeEndless);
+    EXPECT_EQ(settings->pcMap,
+              (std::array<PlayerClass, 4>{NoPlayerClass, NoPlayerClass, PlayerClassWizard, NoPlayerClass}));
+    EXPECT_FLOAT_EQ(settings->musicVolume, 0.5f);
+
+    EXPECT_EQ(settings->killDictionary->allKeys(), (std::vector<std::string>{"Bat", "Imp"}));
+    auto* imp = settings->killDictionary->objectForKeyAs<MonsterKillDictionaryEntry>("Imp");
+    ASSERT_NE(imp, nullptr);
+    EXPECT_EQ(imp->killCount, 1);
+    EXPECT_EQ(imp->xpYield, 4);
+    EXPECT_TRUE(log.contains("killDict2 skipped"));
+    EXPECT_TRUE(log.contains("killDict3 skipped"));
+
+    // Twelve rows in the file; the first ten stay, in file order, with their pictures' indexes mended.
+    EXPECT_EQ(scoresOf(settings->adventureScoresSingle),
+              (std::vector<int>{1200, 1100, 1000, 900, 800, 700, 600, 500, 400, 300}));
+    EXPECT_EQ(settings->adventureScoresSingle[0].pc, NoPlayerClass);
+    EXPECT_EQ(settings->adventureScoresSingle[0].armorClass, ArmorClassRobes);
+    EXPECT_EQ(settings->adventureScoresSingle[1].pc, PlayerClassCrusader);
+    // Missing keys leave the other tables empty and the running game blank.
+    EXPECT_TRUE(settings->endlessScoresSingle.empty());
+    EXPECT_EQ(settings->currentRun.score, 0);
+    EXPECT_EQ(settings->currentRun.killer, "");
+    EXPECT_FALSE(std::filesystem::exists(pathOf(std::string(kGameSettingsFileName) + ".bad")));
+
+    // The restored object was built like a new one, seeding included, before the file replaced it.
+    const long afterLoad = lrand48();
+    srand48(7);
+    for (int draw = 0; draw < 20; ++draw) {
+        lrand48();
+    }
+    EXPECT_EQ(afterLoad, lrand48());
+}
+
+}  // namespace
