@@ -23,6 +23,16 @@ void AutoreleasePool::drain() {
     }
 }
 
+void AutoreleasePool::drainTo(std::size_t mark) {
+    while (objects_.size() > mark) {
+        std::vector<Ref*> released(objects_.begin() + static_cast<std::ptrdiff_t>(mark), objects_.end());
+        objects_.resize(mark);
+        for (Ref* object : released) {
+            object->release();
+        }
+    }
+}
+
 bool AutoreleasePool::contains(const Ref* object) const {
     return std::find(objects_.begin(), objects_.end(), object) != objects_.end();
 }

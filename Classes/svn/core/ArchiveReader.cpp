@@ -3,6 +3,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/data/Array.h"
@@ -94,6 +95,8 @@ engine::Ref* restoreObjectFromArchiveText(std::string_view text, const ArchivePo
     BuiltObjects built;
     built.reserve(records->size());
     for (const ArchiveRecord& record : *records) {
+        // A record's dictionary and its texts die with the record; what the object keeps, it retains.
+        engine::AutoreleasePool::Scope recordScope;
         engine::RefPtr<engine::Dictionary> dictionary = recordDictionary(record, built);
         VTLSerializeableObject* object = factory.objectForEnumeration(record.type, dictionary);
         if (object != nullptr) {

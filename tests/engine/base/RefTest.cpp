@@ -82,6 +82,25 @@ TEST(AutoreleasePool, DrainReleasesInOrderIncludingLateAdditions) {
     EXPECT_EQ(deaths, 2);
 }
 
+TEST(AutoreleasePool, ScopeReleasesOnlyWhatWasAutoreleasedDuringIt) {
+    int deaths = 0;
+    auto* before = new Probe(&deaths);
+    before->autorelease();
+    Probe* kept = nullptr;
+    {
+        AutoreleasePool::Scope scope;
+        (new Probe(&deaths))->autorelease();
+        kept = new Probe(&deaths);
+        kept->autorelease();
+        kept->retain();
+    }
+    EXPECT_EQ(deaths, 1);
+    EXPECT_TRUE(AutoreleasePool::getInstance().contains(before));
+    kept->release();
+    AutoreleasePool::getInstance().drain();
+    EXPECT_EQ(deaths, 3);
+}
+
 TEST(Log, AssertionHookWritesOneErrorLineAndContinues) {
     LogCapture capture;
     VTL_ASSERT(1 + 1 == 3);
