@@ -5,8 +5,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/Director.h"
 #include "svn/core/CoreSerializeableTypes.h"
+#include "svn/effects/EffectsSerializeableTypes.h"
 #include "svn/loop/LoopSerializeableTypes.h"
 #include "svn/meta/MetaSerializeableTypes.h"
+#include "svn/world/WorldSerializeableTypes.h"
 
 namespace {
 
@@ -14,6 +16,8 @@ namespace {
 void registerSavedTypes() {
     registerCoreSerializeableTypes();
     registerLoopSerializeableTypes();
+    registerWorldSerializeableTypes();
+    registerEffectsSerializeableTypes();
     registerMetaSerializeableTypes();
 }
 
