@@ -81,8 +81,9 @@ void BM_OneTurnCountdown(benchmark::State& state) {
         for (const char* stat : kStats) {
             VTLMessage* message = VTLMessage::create(MessageTypeBuffApplied);
             message->setObjectForArg(actor.get(), MessageArgActor);
-            message->setObjectForArg(StatBuffController::createNewStatBuffController(stat, 1, -1, StackTypeStack, false),
-                                     MessageArgBuff);
+            message->setObjectForArg(
+                StatBuffController::createNewStatBuffController(stat, 1, -1, StackTypeStack, false),
+                MessageArgBuff);
             VTLMessageRouter::sharedMessageController()->addMessage(message);
         }
         actors.push_back(actor);
@@ -108,8 +109,8 @@ BenchRoot* makeRoot(int actorCount) {
     for (int index = 0; index < actorCount; ++index) {
         auto* actor = new BenchActor();
         for (int model = 0; model < 10; ++model) {
-            actor->getBuffModels()->addObject(
-                StatBuffModel::createStatBuffModel(kStats[model % 5], 1.5f, 3 + model, StackTypeStack, 1, ""));
+            actor->getBuffModels()->addObject(StatBuffModel::createStatBuffModel(
+                kStats[model % 5], 1.5f, 3 + model, StackTypeStack, 1, ""));
         }
         root->actors->addObject(actor);
         actor->release();
@@ -141,6 +142,11 @@ void BM_RestoreActorsWithBuffs(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_RestoreActorsWithBuffs)->Arg(125)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_RestoreActorsWithBuffs)
+    ->Arg(125)
+    ->Arg(250)
+    ->Arg(500)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 }  // namespace

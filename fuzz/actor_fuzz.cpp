@@ -15,7 +15,7 @@
 #include "svn/effects/EffectsSerializeableTypes.h"
 #include "svn/loop/LoopSerializeableTypes.h"
 #include "svn/world/Actor.h"
-#include "svn/world/WorldSerializeableTypes.h"
+#include "svn/items/ItemsSerializeableTypes.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ void registerTypes() {
     registerCoreSerializeableTypes();
     registerLoopSerializeableTypes();
     registerEffectsSerializeableTypes();
-    registerWorldSerializeableTypes();
+    registerItemsSerializeableTypes();
     if (!ObjectFactory::getInstance().isRegistered(34)) {
         ObjectFactory::getInstance().registerEngineType<FuzzActor>(34, "FuzzActor");
     }

@@ -6,9 +6,9 @@
 #include "engine/time/Director.h"
 #include "svn/core/CoreSerializeableTypes.h"
 #include "svn/effects/EffectsSerializeableTypes.h"
+#include "svn/items/ItemsSerializeableTypes.h"
 #include "svn/loop/LoopSerializeableTypes.h"
 #include "svn/meta/MetaSerializeableTypes.h"
-#include "svn/world/WorldSerializeableTypes.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ namespace {
 void registerSavedTypes() {
     registerCoreSerializeableTypes();
     registerLoopSerializeableTypes();
-    registerWorldSerializeableTypes();
+    registerItemsSerializeableTypes();
     registerEffectsSerializeableTypes();
     registerMetaSerializeableTypes();
 }

@@ -12,9 +12,10 @@ AttackInfo* AttackInfo::create(MapPoint source, _atkRng range, float damage, int
     return record;
 }
 
-AttackInfo::AttackInfo(MapPoint source, _atkRng range, float damage, int accuracy, bool critical, bool backstab,
-                       _dmgType damageType, _VTLDirection direction, const std::string& hitSound,
-                       MapPoint knockbackLanding, const std::string& description, SuperItem* weapon)
+AttackInfo::AttackInfo(MapPoint source, _atkRng range, float damage, int accuracy, bool critical,
+                       bool backstab, _dmgType damageType, _VTLDirection direction,
+                       const std::string& hitSound, MapPoint knockbackLanding, const std::string& description,
+                       SuperItem* weapon)
     : source(source),
       range(range),
       damage(damage),

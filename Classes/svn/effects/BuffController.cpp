@@ -17,7 +17,8 @@ void postBuffUnapplied(Actor* actor, BuffController* controller) {
 
 }  // namespace
 
-BuffController::BuffController() : stackModels_(engine::Array::create()), extendQueue_(engine::Array::create()) {}
+BuffController::BuffController()
+    : stackModels_(engine::Array::create()), extendQueue_(engine::Array::create()) {}
 
 Actor* BuffController::getActor() const {
     return actor_.get();

@@ -24,7 +24,8 @@ bool leechAppliesToWeapon(const std::vector<std::string>& arguments) {
 
 }  // namespace
 
-BuffController* buffForName(const char* name, std::vector<std::string> arguments, int dur, _stackType stackType) {
+BuffController* buffForName(const char* name, std::vector<std::string> arguments, int dur,
+                            _stackType stackType) {
     const std::string buffName = name != nullptr ? name : "";
     const bool showIcon = dur > 0;
     if (buffName == "Sleep" || buffName == "sleep") {
@@ -39,14 +40,13 @@ BuffController* buffForName(const char* name, std::vector<std::string> arguments
             HealthChangeBurn, 2, -integerArgument(arguments, 1), dur, StackTypeStack);
     }
     if (buffName == "StatBuff") {
-        return StatBuffController::createNewStatBuffController(argument(arguments, 1).c_str(),
-                                                               static_cast<float>(integerArgument(arguments, 2)),
-                                                               dur, stackType, showIcon);
+        return StatBuffController::createNewStatBuffController(
+            argument(arguments, 1).c_str(), static_cast<float>(integerArgument(arguments, 2)), dur, stackType,
+            showIcon);
     }
     if (buffName == "Stat Leech") {
-        return StatLeechController::createStatLeechController(argument(arguments, 1).c_str(),
-                                                              integerArgument(arguments, 2),
-                                                              leechAppliesToWeapon(arguments));
+        return StatLeechController::createStatLeechController(
+            argument(arguments, 1).c_str(), integerArgument(arguments, 2), leechAppliesToWeapon(arguments));
     }
     if (buffName == "Immobilization") {
         return StatBuffController::createNewStatBuffController("Immobilized", 1, dur, stackType, showIcon);

@@ -70,7 +70,8 @@ bool BuffModel::operator<(const BuffModel& other) const {
     return dur_ < other.dur_;
 }
 
-void BuffModel::initBuffModel(const char* name, _stackType stackType, int dur, int period, const char* iconName) {
+void BuffModel::initBuffModel(const char* name, _stackType stackType, int dur, int period,
+                              const char* iconName) {
     name_ = name != nullptr ? name : "";
     stackType_ = stackType;
     dur_ = dur;

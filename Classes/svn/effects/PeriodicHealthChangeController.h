@@ -9,7 +9,8 @@ public:
     PeriodicHealthChangeController() = default;
 
     static PeriodicHealthChangeController* createPeriodicHealthChangeController(_HealthChangeBuffType kind,
-                                                                                int period, int amount, int dur,
+                                                                                int period, int amount,
+                                                                                int dur,
                                                                                 _stackType stackType);
     // Restore.
     static PeriodicHealthChangeController* createPeriodicHealthChangeController(Actor* actor,

@@ -40,9 +40,8 @@ void postIndirectDamage(Actor* actor) {
 
 }  // namespace
 
-PeriodicHealthChangeModel* PeriodicHealthChangeModel::createPeriodicHealthChangeModel(_HealthChangeBuffType kind,
-                                                                                    int period, int amount, int dur,
-                                                                                    _stackType stackType) {
+PeriodicHealthChangeModel* PeriodicHealthChangeModel::createPeriodicHealthChangeModel(
+    _HealthChangeBuffType kind, int period, int amount, int dur, _stackType stackType) {
     auto* model = new PeriodicHealthChangeModel();
     model->initBuffModel("PeriodicHealthChange", stackType, dur, period, iconForKind(kind));
     model->statAmount_ = amount;
@@ -52,7 +51,9 @@ PeriodicHealthChangeModel* PeriodicHealthChangeModel::createPeriodicHealthChange
 }
 
 std::string PeriodicHealthChangeModel::displayDescription() {
-    const char* words = isPoison() ? "Poison hurts" : healthChangeType_ == HealthChangeBurn ? "Burn hurts" : "Heals";
+    const char* words = isPoison()                              ? "Poison hurts"
+                        : healthChangeType_ == HealthChangeBurn ? "Burn hurts"
+                                                                : "Heals";
     const int amount = std::abs(statAmount_ == INT32_MIN ? INT32_MAX : statAmount_);
     const int turns = getDuration();
     char text[256];
@@ -63,9 +64,11 @@ std::string PeriodicHealthChangeModel::displayDescription() {
             std::snprintf(text, sizeof text, "%s %i each turn for %i more turns", words, amount, turns);
         }
     } else if (turns == 1) {
-        std::snprintf(text, sizeof text, "%s %i every %i turns for %i more turn", words, amount, getPeriod(), turns);
+        std::snprintf(text, sizeof text, "%s %i every %i turns for %i more turn", words, amount, getPeriod(),
+                      turns);
     } else {
-        std::snprintf(text, sizeof text, "%s %i every %i turns for %i more turns", words, amount, getPeriod(), turns);
+        std::snprintf(text, sizeof text, "%s %i every %i turns for %i more turns", words, amount, getPeriod(),
+                      turns);
     }
     return text;
 }

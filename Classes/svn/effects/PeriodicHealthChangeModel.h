@@ -9,7 +9,8 @@ public:
     PeriodicHealthChangeModel() = default;
 
     static PeriodicHealthChangeModel* createPeriodicHealthChangeModel(_HealthChangeBuffType kind, int period,
-                                                                      int amount, int dur, _stackType stackType);
+                                                                      int amount, int dur,
+                                                                      _stackType stackType);
 
     std::string displayDescription() override;
     std::string displayName() override;

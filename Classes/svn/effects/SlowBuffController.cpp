@@ -1,6 +1,7 @@
 #include "svn/effects/SlowBuffController.h"
 
-SlowBuffController* SlowBuffController::createSlowBuffController(float fraction, int dur, _stackType stackType) {
+SlowBuffController* SlowBuffController::createSlowBuffController(float fraction, int dur,
+                                                                 _stackType stackType) {
     auto* controller = new SlowBuffController();
     controller->initWithInitialModel(SlowBuffModel::createSlowBuffModel(fraction, dur, stackType));
     controller->autorelease();

@@ -21,7 +21,8 @@ int SlowBuffModel::periodForFraction(float fraction) {
 
 // Held in place until the next action end, without an event or an icon.
 void SlowBuffModel::tickForActor(Actor* actor) {
-    StatBuffController* hold = StatBuffController::createNewStatBuffController("immobilized", 1, 1, StackTypeStack, false);
+    StatBuffController* hold =
+        StatBuffController::createNewStatBuffController("immobilized", 1, 1, StackTypeStack, false);
     engine::RefPtr<engine::Array> models = hold->getBuffModels();
     for (engine::Ref* model : *models) {
         static_cast<StatBuffModel*>(model)->setHideEventsAndIcons(true);

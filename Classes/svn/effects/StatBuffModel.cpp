@@ -21,8 +21,8 @@ bool isOneOf(const std::string& text, std::initializer_list<const char*> names) 
 
 }  // namespace
 
-StatBuffModel* StatBuffModel::createStatBuffModel(const char* stat, float amount, int dur, _stackType stackType,
-                                                  int period, const char* iconName) {
+StatBuffModel* StatBuffModel::createStatBuffModel(const char* stat, float amount, int dur,
+                                                  _stackType stackType, int period, const char* iconName) {
     StatBuffModel* model = new StatBuffModel();
     const std::string statName = stat != nullptr ? stat : "";
     model->initBuffModel(("stat-" + statName).c_str(), stackType, dur, period, iconName);
@@ -128,7 +128,8 @@ void StatBuffModel::unapplyToActor(Actor* actor) {
 void StatBuffModel::tickForActor(Actor* /*actor*/) {}
 
 bool StatBuffModel::isDebuff() {
-    return isOneOf(statName_, {"Immobilized", "immobilized", "Stunned", "stunned", "Sleep", "sleep", "Team", "team"}) ||
+    return isOneOf(statName_,
+                   {"Immobilized", "immobilized", "Stunned", "stunned", "Sleep", "sleep", "Team", "team"}) ||
            statAmount_ <= 0.0f;
 }
 

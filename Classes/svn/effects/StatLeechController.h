@@ -8,7 +8,8 @@ class StatLeechController : public BuffController {
 public:
     StatLeechController() = default;
 
-    static StatLeechController* createStatLeechController(const char* stat, int percent, bool appliesToWeapon);
+    static StatLeechController* createStatLeechController(const char* stat, int percent,
+                                                          bool appliesToWeapon);
     // Restore.
     static StatLeechController* createStatLeechController(Actor* actor, engine::Array* models);
 

@@ -52,8 +52,8 @@ void StatLeechModel::attackSucceeded(AttackInfo* info, Actor* attacker, Actor* d
     postBuffApplied(attacker, StatBuffController::createNewStatBuffController(statName_.c_str(), amount, 0,
                                                                               StackTypeStack, false));
     if (!leechesHealth()) {
-        postBuffApplied(defender, StatBuffController::createNewStatBuffController(statName_.c_str(), -amount, 0,
-                                                                                  StackTypeStack, false));
+        postBuffApplied(defender, StatBuffController::createNewStatBuffController(statName_.c_str(), -amount,
+                                                                                  0, StackTypeStack, false));
     }
 }
 

@@ -15,8 +15,32 @@ engine::RefPtr<engine::Dictionary>& catalogue() {
     return definitions;
 }
 
+// The save format ends a text at a line feed and reads '>' and '{' as its own marks, so an item text
+// holding one of them would not come back from a saved run as it was.
+bool holdsUnsavableCharacter(const std::string& text) {
+    return text.find_first_of("\n>{") != std::string::npos;
+}
+
+void logUnsavableTexts(engine::Ref* entry, const std::string& itemName) {
+    if (auto* text = dynamic_cast<engine::String*>(entry)) {
+        if (holdsUnsavableCharacter(text->getString())) {
+            engine::log("Item %s: the text \"%s\" holds a line feed, '>' or '{', which a save cannot carry",
+                        itemName.c_str(), text->getCString());
+        }
+    } else if (auto* list = dynamic_cast<engine::Array*>(entry)) {
+        for (engine::Ref* element : *list) {
+            logUnsavableTexts(element, itemName);
+        }
+    } else if (auto* dictionary = dynamic_cast<engine::Dictionary*>(entry)) {
+        for (const auto& [key, value] : *dictionary) {
+            logUnsavableTexts(value, itemName);
+        }
+    }
+}
+
 void addDefinitionsFromFile(engine::Dictionary* definitions, const char* fileName) {
     const std::string path = engine::FileUtils::getInstance().fullPathForFilename(fileName);
+    // A missing file is logged by the file lookup.
     if (path.empty()) {
         return;
     }
@@ -33,6 +57,7 @@ void addDefinitionsFromFile(engine::Dictionary* definitions, const char* fileNam
             engine::log("Item file %s: an entry without a name is skipped", fileName);
             continue;
         }
+        logUnsavableTexts(definition, name->getString());
         definitions->setObject(definition, name->getString());
     }
 }
@@ -44,8 +69,8 @@ void initItemDict() {
         return;
     }
     engine::Dictionary* definitions = engine::Dictionary::create();
-    for (const char* fileName :
-         {"Armors.plist", "Consumables.plist", "Miscellaneous.plist", "ShieldDefinitions.plist", "Weapons.plist"}) {
+    for (const char* fileName : {"Armors.plist", "Consumables.plist", "Miscellaneous.plist",
+                                 "ShieldDefinitions.plist", "Weapons.plist"}) {
         addDefinitionsFromFile(definitions, fileName);
     }
     catalogue() = definitions;

@@ -1,14 +1,33 @@
 #include "svn/items/SuperItem.h"
 
+#include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 
+#include "engine/actions/Animate.h"
+#include "engine/actions/Hide.h"
+#include "engine/actions/Sequence.h"
+#include "engine/base/Log.h"
 #include "engine/data/String.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/Texture.h"
+#include "svn/core/ObjectFactory.h"
 #include "svn/core/Random.h"
+#include "svn/core/SoundEffects.h"
+#include "svn/core/VTLAnimationLoader.h"
+#include "svn/effects/BuffController.h"
+#include "svn/effects/BuffModel.h"
+#include "svn/items/EffectSack.h"
+#include "svn/items/ItemEffectBuffs.h"
+#include "svn/items/SuperItemEffect.h"
+#include "svn/items/TriggeredBuff.h"
+#include "svn/loop/TurnActionModel.h"
+#include "svn/loop/TurnActionModelMakers.h"
 
 namespace {
 
+// Definition readers. Every scalar of a definition is text, and any key may be missing: a missing
+// dictionary or key reads as "", 0 or an empty dictionary.
 std::string textForKey(engine::Dictionary* dictionary, const char* key) {
     if (dictionary == nullptr) {
         return "";
@@ -17,17 +36,28 @@ std::string textForKey(engine::Dictionary* dictionary, const char* key) {
     return text != nullptr ? text->getString() : "";
 }
 
-// Definition numbers are texts read by their leading digits, clamped to the int range.
+// Numbers are read the way atoi reads them (blanks, a sign, leading digits), clamped to the int range.
 int intForKey(engine::Dictionary* dictionary, const char* key) {
     const long long value = std::strtoll(textForKey(dictionary, key).c_str(), nullptr, 10);
-    if (value > INT_MAX) {
-        return INT_MAX;
-    }
-    return value < INT_MIN ? INT_MIN : static_cast<int>(value);
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+bool isIntegerOne(engine::Dictionary* dictionary, const char* key) {
+    return intForKey(dictionary, key) == 1;
+}
+
+bool boolForKey(engine::Dictionary* dictionary, const char* key) {
+    const std::string text = textForKey(dictionary, key);
+    return !text.empty() && text != "0" && text != "false";
 }
 
 engine::Dictionary* dictionaryForKey(engine::Dictionary* dictionary, const char* key) {
     return dictionary != nullptr ? dictionary->objectForKeyAs<engine::Dictionary>(key) : nullptr;
+}
+
+VTLRange rangeForKey(engine::Dictionary* dictionary, const char* key) {
+    engine::Dictionary* range = dictionaryForKey(dictionary, key);
+    return range != nullptr ? rangeFromDictionary(range) : VTLRange();
 }
 
 _equipmentType equipmentTypeForString(const std::string& text) {
@@ -43,38 +73,405 @@ _equipmentType equipmentTypeForString(const std::string& text) {
     return text == "Ring" ? EquipmentTypeRing : EquipmentTypeNone;
 }
 
-}  // namespace
-
-SuperItem* SuperItem::create(engine::Dictionary* definition, bool) {
-    auto* item = new SuperItem();
-    item->autorelease();
-    item->name_ = textForKey(definition, "Name");
-    item->readEquipData(dictionaryForKey(definition, "Equip Data"));
-    item->readStackSize(dictionaryForKey(definition, "Stack Size"));
-    return item;
+_consumptionTargetType consumptionTargetForString(const std::string& text) {
+    if (text == "Actor") {
+        return ConsumptionTargetActor;
+    }
+    if (text == "Weapon") {
+        return ConsumptionTargetWeapon;
+    }
+    return text == "Armor" ? ConsumptionTargetArmor : ConsumptionTargetNone;
 }
 
-void SuperItem::readEquipData(engine::Dictionary* equipData) {
-    equipmentType_ = equipmentTypeForString(textForKey(equipData, "Type"));
-    equippable_ = equipmentType_ != EquipmentTypeNone;
-    if (isArmor()) {
-        engine::Dictionary* armorData = dictionaryForKey(equipData, "Armor Data");
-        armor_ = intForKey(armorData, "Armor");
-        magicResistance_ = intForKey(armorData, "Resistance");
-    } else if (isShield()) {
-        engine::Dictionary* shieldData = dictionaryForKey(equipData, "Shield Data");
-        armor_ = intForKey(shieldData, "Armor");
-        chanceToBlock_ = intForKey(shieldData, "Chance to Block");
-        magicResistance_ = intForKey(shieldData, "Magic Resistance");
+// A class list: "All" or an empty text stands for every class and ends the list; a name no class
+// has is skipped, since a class 0 would admit nobody and could not be saved.
+std::vector<int> classListForKey(engine::Dictionary* dictionary, const char* key) {
+    std::vector<int> classes;
+    auto* names = dictionary != nullptr ? dictionary->objectForKeyAs<engine::Array>(key) : nullptr;
+    if (names == nullptr) {
+        return classes;
+    }
+    for (engine::Ref* entry : *names) {
+        auto* text = dynamic_cast<engine::String*>(entry);
+        const std::string name = text != nullptr ? text->getString() : "?";
+        if (name.empty() || name == "All") {
+            return {AllPlayerClasses};
+        }
+        const PlayerClass playerClass = playerClassForString(name.c_str());
+        if (playerClass == NoPlayerClass) {
+            engine::log("Item class list \"%s\": unknown class %s skipped", key, name.c_str());
+            continue;
+        }
+        classes.push_back(playerClass);
+    }
+    return classes;
+}
+
+bool listAdmits(const std::vector<int>& classes, PlayerClass playerClass) {
+    return std::find_if(classes.begin(), classes.end(), [playerClass](int entry) {
+               return entry == AllPlayerClasses || entry == playerClass;
+           }) != classes.end();
+}
+
+engine::Array* copyOf(const engine::Array* array) {
+    engine::Array* copy = engine::Array::createWithCapacity(array->count());
+    for (std::size_t index = 0; index < array->count(); ++index) {
+        copy->addObject(array->objectAtIndex(index));
+    }
+    return copy;
+}
+
+std::string frameName(const char* sheet, int index) {
+    return std::string(sheet) + (index <= 9 ? "_0" : "_") + std::to_string(index) + ".png";
+}
+
+void showFrame(engine::Sprite* sprite, const std::string& name) {
+    if (engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance().spriteFrameByName(name)) {
+        sprite->setDisplayFrame(frame);
+    } else {
+        engine::logOnce("item frame " + name, "Item frame %s is missing", name.c_str());
     }
 }
 
-void SuperItem::readStackSize(engine::Dictionary* stackSize) {
-    const int least = intForKey(stackSize, "Min");
-    const int most = intForKey(stackSize, "Max");
-    stackable_ = least > 0;
-    // A range written the wrong way round gives its least count.
-    count_ = stackable_ ? randomInt(least, most < least ? least : most) : 1;
+engine::Sprite* aliasedSprite(const std::string& file) {
+    engine::Sprite* sprite = engine::Sprite::create(file);
+    if (engine::Texture* texture = sprite->getTexture()) {
+        texture->setAliasTexParameters();
+    }
+    return sprite;
+}
+
+engine::Sprite* detached(engine::Sprite* sprite, bool detach) {
+    if (detach && sprite != nullptr && sprite->getParent() != nullptr) {
+        sprite->removeFromParentAndCleanup(false);
+    }
+    return sprite;
+}
+
+// The animation loader adds ".anim" itself, so a stored file name ending in it is asked for without.
+std::string animationSetName(const std::string& fileName) {
+    const std::string suffix = ".anim";
+    if (fileName.size() >= suffix.size() && fileName.compare(fileName.size() - suffix.size(), suffix.size(),
+                                                             suffix) == 0) {
+        return fileName.substr(0, fileName.size() - suffix.size());
+    }
+    return fileName;
+}
+
+bool nameContains(const std::string& name, const char* word) {
+    return name.find(word) != std::string::npos;
+}
+
+template <typename Enum>
+Enum enumerationOrDefault(engine::Dictionary* dictionary, const char* key, int least, int most, Enum fallback) {
+    const int value = VTLSerializeableObject::deserializeInt(dictionary, key);
+    if (value < least || value > most) {
+        engine::log("Item record: %s %d is out of range", key, value);
+        return fallback;
+    }
+    return static_cast<Enum>(value);
+}
+
+std::vector<int> restoredClassList(engine::Dictionary* dictionary, const char* key) {
+    std::vector<int> saved;
+    VTLSerializeableObject::deserializePrimVec(dictionary, key, saved);
+    std::vector<int> classes;
+    for (int entry : saved) {
+        if (entry >= PlayerClassBruiser && entry <= AllPlayerClasses) {
+            classes.push_back(entry);
+        } else {
+            engine::log("Item record: %s holds no class %d", key, entry);
+        }
+    }
+    return classes;
+}
+
+template <typename T>
+engine::Array* restoredObjects(engine::Dictionary* dictionary, const char* key) {
+    engine::Array* objects = engine::Array::create();
+    for (T* object : VTLSerializeableObject::deserializeVecOf<T>(dictionary, key)) {
+        objects->addObject(object);
+    }
+    return objects;
+}
+
+VTLRange restoredRange(engine::Dictionary* dictionary, const char* key) {
+    VTLRange range;
+    VTLSerializeableObject::deserializeValue(dictionary, key, range);
+    return range;
+}
+
+}  // namespace
+
+// Runs the creation steps on a fresh item, keeping the word lists that rename it.
+class SuperItem::Builder {
+public:
+    Builder(SuperItem* item, engine::Dictionary* definition, bool withMods)
+        : item_(item), definition_(definition), withMods_(withMods) {}
+
+    void build() {
+        readIdentity();
+        readConsumption(dictionaryForKey(definition_, "Consume Effects"));
+        readSpriteIndices(dictionaryForKey(definition_, "Sprite Indices"));
+        item_->shopValue_ = intForKey(dictionaryForKey(definition_, "Shop Data"), "Base Value");
+        engine::Dictionary* equipData = dictionaryForKey(definition_, "Equip Data");
+        readEquipData(equipData);
+        readEquipEffects(equipData);
+        item_->name_ = renamedItemName(item_->name_, words_);
+        readSpriteData(dictionaryForKey(equipData, "Sprite Data"));
+        readThrownData(dictionaryForKey(definition_, "Thrown Data"));
+        engine::Dictionary* sounds = dictionaryForKey(definition_, "Sounds");
+        item_->pickupSound_ = textForKey(sounds, "Pickup Sound");
+        item_->dropSound_ = textForKey(sounds, "Drop Sound");
+        item_->initSprites();
+        item_->twoHanded_ = textForKey(equipData, "Handedness") == "Twohanded";
+        readStackSize();
+    }
+
+private:
+    void readIdentity() {
+        item_->baseName_ = textForKey(definition_, "Name");
+        item_->name_ = item_->baseName_;
+        item_->description_ = textForKey(definition_, "Description");
+        item_->unique_ = isIntegerOne(definition_, "Unique");
+        item_->showEffectsDescriptions_ = boolForKey(definition_, "Show Mod Descriptions");
+    }
+
+    void readConsumption(engine::Dictionary* consume) {
+        item_->consumptionTargetType_ = consumptionTargetForString(textForKey(consume, "Target"));
+        item_->consumable_ = item_->consumptionTargetType_ != ConsumptionTargetNone;
+        if (!item_->consumable_) {
+            return;
+        }
+        item_->classesAbleToConsume_ = classListForKey(consume, "Allowed Player Classes");
+        fillFromSack(item_->consumeEffectsIf_.get(), dictionaryForKey(consume, "EffectsIf"), 0);
+        fillFromSack(item_->consumeEffectsElse_.get(), dictionaryForKey(consume, "EffectsElse"), 0);
+        fillFromSack(item_->consumeEffectsDefault_.get(), dictionaryForKey(consume, "EffectsDefault"), 0);
+        for (engine::Array* list : {item_->consumeEffectsIf_.get(), item_->consumeEffectsElse_.get(),
+                                    item_->consumeEffectsDefault_.get()}) {
+            for (engine::Ref* entry : *list) {
+                auto* effect = static_cast<SuperItemEffect*>(entry);
+                if (addAdjectiveWords(*effect, words_)) {
+                    item_->effectsDescriptions_.push_back(effect->getEffectLine());
+                }
+            }
+        }
+        item_->consumptionEffectConditional_ = textForKey(consume, "Condition");
+        item_->consumeEffectSound_ = textForKey(consume, "Sound");
+    }
+
+    void readSpriteIndices(engine::Dictionary* indices) {
+        item_->invIndex_ = intForKey(indices, "Items.png Index") + 1;
+        item_->dropIndex_ = intForKey(indices, "items-dropped.png Index") + 1;
+    }
+
+    void readEquipData(engine::Dictionary* equipData) {
+        item_->equipmentType_ = equipmentTypeForString(textForKey(equipData, "Type"));
+        item_->equippable_ = item_->equipmentType_ != EquipmentTypeNone;
+        item_->equipRequiresHeavyArms_ = intForKey(equipData, "Heavy Armaments") != 0;
+        engine::Dictionary* weaponData = dictionaryForKey(equipData, "Weapon Data");
+        item_->ammoSpriteName_ = textForKey(weaponData, "Ammo Sprite");
+        if (item_->isWeapon()) {
+            readWeaponData(weaponData);
+        } else if (item_->isArmor()) {
+            engine::Dictionary* armorData = dictionaryForKey(equipData, "Armor Data");
+            item_->armor_ = intForKey(armorData, "Armor");
+            item_->magicResistance_ = intForKey(armorData, "Resistance");
+        } else if (item_->isShield()) {
+            engine::Dictionary* shieldData = dictionaryForKey(equipData, "Shield Data");
+            item_->armor_ = intForKey(shieldData, "Armor");
+            item_->chanceToBlock_ = intForKey(shieldData, "Chance to Block");
+            item_->magicResistance_ = intForKey(shieldData, "Magic Resistance");
+        }
+    }
+
+    void readWeaponData(engine::Dictionary* weaponData) {
+        item_->weaponBackstab_ = isIntegerOne(weaponData, "Can Backstab");
+        item_->weaponCritMultiplier_ = static_cast<float>(intForKey(weaponData, "Crit Multiplier"));
+        item_->weaponCritChance_ = intForKey(weaponData, "Crit Percent");
+        item_->weaponSwingSound_ = textForKey(weaponData, "Attack Sound");
+        item_->weaponHitSound_ = textForKey(weaponData, "Attack Connect Sound");
+        item_->weaponAccuracy_ = intForKey(weaponData, "Accuracy");
+        item_->weaponDamage_ = rangeForKey(weaponData, "Damage");
+        item_->weaponAmmo_ = textForKey(weaponData, "Ammo Name");
+        engine::Dictionary* knockback = dictionaryForKey(weaponData, "KnockbackData");
+        item_->weaponKnockbackRange_ = rangeForKey(knockback, "Range of Tiles");
+        item_->weaponKnockbackChance_ = intForKey(knockback, "Chance to Knock Back");
+        item_->weaponOnlyKnocksBackOnCrit_ = boolForKey(knockback, "Only Knock Back on Crit");
+        item_->weaponAttackRange_ = isIntegerOne(weaponData, "Ranged") ? AttackRangeRanged : AttackRangeMelee;
+        item_->weaponDamageType_ = dmgTypeForString(textForKey(weaponData, "Damage Type").c_str());
+        if (withMods_) {
+            addTriggers(item_->attackConnectBuffTriggers_.get(), dictionaryForKey(weaponData, "Attack Success Buffs"),
+                        BuffTriggerConnect);
+            addTriggers(item_->critSuccessBuffTriggers_.get(), dictionaryForKey(weaponData, "Critical Attack Buffs"),
+                        BuffTriggerCrit);
+        }
+    }
+
+    void addTriggers(engine::Array* triggers, engine::Dictionary* sack, _buffTrigger trigger) {
+        for (const engine::RefPtr<SuperItemEffect>& effect : effectSetForEffectSack(sack, 6)) {
+            if (!effect->getSummary().empty()) {
+                item_->effectsDescriptions_.push_back(effect->getSummary());
+            }
+            addAdjectiveWords(*effect, words_);
+            TriggeredBuff* triggered = TriggeredBuff::create(effect->getName(), trigger, effect->getDuration(),
+                                                             effect->getStackType(), effect->getChanceToApply());
+            for (const std::string& argument : effect->getArguments()) {
+                triggered->addArg(argument);
+            }
+            triggers->addObject(triggered);
+        }
+    }
+
+    void readEquipEffects(engine::Dictionary* equipData) {
+        if (!item_->equippable_) {
+            return;
+        }
+        item_->classesAbleToEquip_ = classListForKey(equipData, "Allowed Classes");
+        engine::Dictionary* sack = dictionaryForKey(equipData, "Equip Effects");
+        if (!withMods_ || sack == nullptr) {
+            return;
+        }
+        for (const engine::RefPtr<SuperItemEffect>& effect : effectSetForEffectSack(sack, 6)) {
+            // A name no buff answers to gives no equip buff, like an empty one.
+            BuffController* controller = buffForSuperItemEffect(effect.get());
+            engine::Array* models = controller != nullptr ? controller->getBuffModels() : nullptr;
+            if (models != nullptr && models->count() > 0) {
+                item_->equipBuffs_->addObject(models->lastObject());
+            }
+            addAdjectiveWords(*effect, words_);
+            item_->effectsDescriptions_.push_back(effect->getEffectLine());
+        }
+    }
+
+    // The held item's fallback pictures are named after the definition's name: mod words name no art.
+    void readSpriteData(engine::Dictionary* spriteData) {
+        const bool holdsPicture = item_->isWeapon() || item_->isShield();
+        const std::string animations = textForKey(spriteData, "Animation Data Filename");
+        if (!animations.empty()) {
+            item_->equipAnimsName_ = animations;
+        } else if (holdsPicture) {
+            item_->equipAnimsName_ = item_->baseName_ + ".anim";
+        }
+        const std::string atlas = textForKey(spriteData, "Texture Atlas Filename");
+        if (!atlas.empty()) {
+            item_->equipSpriteName_ = atlas;
+            if (item_->isArmor()) {
+                item_->armorClass_ = armorClassForImageName(atlas.c_str());
+            }
+        } else if (holdsPicture) {
+            item_->equipSpriteName_ = item_->baseName_ + ".png";
+        }
+    }
+
+    void readThrownData(engine::Dictionary* thrown) {
+        item_->thrownAccuracy_ = intForKey(thrown, "Accuracy");
+        item_->thrownChanceToBreak_ = intForKey(thrown, "Chance to Break");
+        item_->thrownDamage_ = rangeForKey(thrown, "Damage");
+        engine::Dictionary* impact = dictionaryForKey(thrown, "Static Impact Data");
+        item_->thrownEffectName_ = textForKey(impact, "Effect Name");
+        item_->thrownEffectAoEIdentifier_ = textForKey(impact, "Area of Effect");
+        fillFromSack(item_->thrownImpactBuffSet_.get(), dictionaryForKey(thrown, "Impact Effect"), 6);
+    }
+
+    void readStackSize() {
+        const VTLRange pieces = rangeForKey(definition_, "Stack Size");
+        item_->stackable_ = pieces.location > 0;
+        item_->count_ = item_->stackable_ ? dRange(pieces) : 1;
+    }
+
+    static void fillFromSack(engine::Array* list, engine::Dictionary* sack, int bias) {
+        for (const engine::RefPtr<SuperItemEffect>& effect : effectSetForEffectSack(sack, bias)) {
+            list->addObject(effect.get());
+        }
+    }
+
+    SuperItem* item_;
+    engine::Dictionary* definition_;
+    bool withMods_;
+    ItemNameWords words_;
+};
+
+SuperItem::SuperItem()
+    : invSprite_(aliasedSprite("items.png")),
+      dropSprite_(aliasedSprite("items.png")),
+      consumeEffectsIf_(engine::Array::create()),
+      consumeEffectsElse_(engine::Array::create()),
+      consumeEffectsDefault_(engine::Array::create()),
+      equipBuffs_(engine::Array::create()),
+      attackConnectBuffTriggers_(engine::Array::create()),
+      critSuccessBuffTriggers_(engine::Array::create()),
+      thrownImpactBuffSet_(engine::Array::create()) {}
+
+SuperItem::~SuperItem() = default;
+
+SuperItem* SuperItem::create(engine::Dictionary* definition, bool withMods) {
+    auto* item = new SuperItem();
+    item->autorelease();
+    Builder(item, definition, withMods).build();
+    return item;
+}
+
+SuperItem* SuperItem::createByDividingStack(SuperItem* stack, int n) {
+    if (stack == nullptr || n < 1 || n >= stack->count_) {
+        engine::log("A stack of %d cannot give %d pieces", stack != nullptr ? stack->count_ : 0, n);
+        return nullptr;
+    }
+    auto* piece = new SuperItem();
+    piece->autorelease();
+    piece->name_ = stack->name_;
+    piece->baseName_ = stack->baseName_;
+    piece->description_ = stack->description_;
+    piece->unique_ = stack->unique_;
+    piece->showEffectsDescriptions_ = stack->showEffectsDescriptions_;
+    piece->consumable_ = stack->consumable_;
+    piece->consumptionTargetType_ = stack->consumptionTargetType_;
+    piece->consumeEffectsIf_ = copyOf(stack->consumeEffectsIf_.get());
+    piece->consumeEffectsElse_ = copyOf(stack->consumeEffectsElse_.get());
+    piece->consumeEffectsDefault_ = copyOf(stack->consumeEffectsDefault_.get());
+    piece->consumptionEffectConditional_ = stack->consumptionEffectConditional_;
+    piece->consumeEffectSound_ = stack->consumeEffectSound_;
+    piece->classesAbleToConsume_ = stack->classesAbleToConsume_;
+    piece->classesAbleToEquip_ = stack->classesAbleToEquip_;
+    piece->invIndex_ = stack->invIndex_;
+    piece->dropIndex_ = stack->dropIndex_;
+    piece->dropSound_ = stack->dropSound_;
+    piece->pickupSound_ = stack->pickupSound_;
+    piece->equippable_ = stack->equippable_;
+    piece->equipRequiresHeavyArms_ = stack->equipRequiresHeavyArms_;
+    piece->equipmentType_ = stack->equipmentType_;
+    piece->weaponDamage_ = stack->weaponDamage_;
+    piece->weaponDamageType_ = stack->weaponDamageType_;
+    piece->weaponAccuracy_ = stack->weaponAccuracy_;
+    piece->weaponBackstab_ = stack->weaponBackstab_;
+    piece->weaponCritMultiplier_ = stack->weaponCritMultiplier_;
+    piece->weaponCritChance_ = stack->weaponCritChance_;
+    piece->weaponSwingSound_ = stack->weaponSwingSound_;
+    piece->weaponHitSound_ = stack->weaponHitSound_;
+    piece->weaponKnockbackRange_ = stack->weaponKnockbackRange_;
+    piece->weaponKnockbackChance_ = stack->weaponKnockbackChance_;
+    piece->weaponOnlyKnocksBackOnCrit_ = stack->weaponOnlyKnocksBackOnCrit_;
+    piece->weaponAttackRange_ = stack->weaponAttackRange_;
+    piece->weaponAmmo_ = stack->weaponAmmo_;
+    piece->armor_ = stack->armor_;
+    piece->chanceToBlock_ = stack->chanceToBlock_;
+    piece->magicResistance_ = stack->magicResistance_;
+    piece->equipSpriteName_ = stack->equipSpriteName_;
+    piece->equipAnimsName_ = stack->equipAnimsName_;
+    piece->ammoSpriteName_ = stack->ammoSpriteName_;
+    piece->thrownAccuracy_ = stack->thrownAccuracy_;
+    piece->thrownChanceToBreak_ = stack->thrownChanceToBreak_;
+    piece->thrownDamage_ = stack->thrownDamage_;
+    piece->thrownEffectName_ = stack->thrownEffectName_;
+    piece->thrownEffectAoEIdentifier_ = stack->thrownEffectAoEIdentifier_;
+    piece->thrownImpactBuffSet_ = copyOf(stack->thrownImpactBuffSet_.get());
+    piece->shopValue_ = stack->shopValue_;
+    piece->twoHanded_ = stack->twoHanded_;
+    piece->stackable_ = stack->stackable_;
+    piece->initSprites();
+    piece->count_ = n;
+    stack->count_ -= n;
+    return piece;
 }
 
 std::string SuperItem::getDisplayName() const {
@@ -84,33 +481,287 @@ std::string SuperItem::getDisplayName() const {
     return name_ + " (" + std::to_string(count_) + ")";
 }
 
+std::string SuperItem::restrictionString(const char* lead, const std::vector<int>& classes) const {
+    if (classes.empty() || std::find(classes.begin(), classes.end(), AllPlayerClasses) != classes.end()) {
+        return "";
+    }
+    std::string text = lead;
+    for (std::size_t index = 0; index < classes.size(); ++index) {
+        text += index == 0 ? " " : ", ";
+        text += stringForPlayerClass(static_cast<PlayerClass>(classes[index]));
+    }
+    return text;
+}
+
+std::string SuperItem::getEquippabilityString() const {
+    return restrictionString("Equippable by", classesAbleToEquip_);
+}
+
+std::string SuperItem::getConsumptionString() const {
+    return restrictionString("Consumable by", classesAbleToConsume_);
+}
+
+bool SuperItem::playerClassCanEquip(PlayerClass playerClass) const {
+    if (playerClass == PlayerClassBruiser && bruiserRestrictionsApply()) {
+        return false;
+    }
+    return listAdmits(classesAbleToEquip_, playerClass);
+}
+
+bool SuperItem::playerClassCanConsume(PlayerClass playerClass) const {
+    return consumptionTargetType_ != ConsumptionTargetNone && listAdmits(classesAbleToConsume_, playerClass);
+}
+
+bool SuperItem::bruiserRestrictionsApply() const {
+    if (isArmor()) {
+        return !nameContains(name_, "Bruiser");
+    }
+    if (isRing()) {
+        return false;
+    }
+    return !equipRequiresHeavyArms_;
+}
+
+engine::Array* SuperItem::getConsumeEffectsIf() const {
+    return copyOf(consumeEffectsIf_.get());
+}
+
+engine::Array* SuperItem::getConsumeEffectsElse() const {
+    return copyOf(consumeEffectsElse_.get());
+}
+
+engine::Array* SuperItem::getConsumeEffectsDefault() const {
+    return copyOf(consumeEffectsDefault_.get());
+}
+
+bool SuperItem::weaponRollKnockback() const {
+    return d100Check(100 - weaponKnockbackChance_);
+}
+
+engine::Sprite* SuperItem::getInvSprite(bool detach) {
+    return detached(invSprite_.get(), detach);
+}
+
+engine::Sprite* SuperItem::getDropSprite(bool detach) {
+    return detached(dropSprite_.get(), detach);
+}
+
+engine::Sprite* SuperItem::getAmmoSprite(bool detach) {
+    return detached(ammoSprite_.get(), detach);
+}
+
+engine::Sprite* SuperItem::getEquipSprite(bool detach) {
+    return detached(equipSprite_.get(), detach);
+}
+
+void SuperItem::initSprites() {
+    if (isWeapon() || isShield()) {
+        if (!equipAnimsName_.empty()) {
+            const std::string setName = animationSetName(equipAnimsName_);
+            equipAnimations_ = VTLAnimationLoader::animationSetWithName(setName, setName);
+        }
+        if (!equipSpriteName_.empty()) {
+            equipSprite_ = aliasedSprite(equipSpriteName_);
+            equipSprite_->setVisible(false);
+        }
+    }
+    if (!ammoSpriteName_.empty()) {
+        ammoSprite_ = aliasedSprite(ammoSpriteName_);
+    }
+    showFrame(invSprite_.get(), frameName("items", invIndex_));
+    showFrame(dropSprite_.get(), frameName("items-dropped", dropIndex_));
+}
+
+void SuperItem::attackToDirection(_VTLDirection direction, PlayerClass playerClass) {
+    const bool mirrored = direction == DirectionLeft;
+    const std::string animationName = std::string(lowercaseStringForPlayerClass(playerClass)) + "-attack-" +
+                                      stringForDirection(mirrored ? DirectionRight : direction);
+    playSoundEffect(weaponSwingSound_.c_str());
+    if (equipSprite_) {
+        equipSprite_->setFlipX(mirrored);
+    }
+    playHeldAnimation(animationName);
+}
+
+void SuperItem::blockToDirection(_VTLDirection direction, PlayerClass playerClass) {
+    playHeldAnimation(std::string(lowercaseStringForPlayerClass(playerClass)) + "-block-" +
+                      stringForDirection(direction));
+}
+
+void SuperItem::playHeldAnimation(const std::string& animationName) {
+    engine::Animation* animation = equipAnimations_ ? equipAnimations_->getAnimation(animationName) : nullptr;
+    if (!equipSprite_ || animation == nullptr || animation->getFrames().empty()) {
+        engine::logOnce("held " + equipAnimsName_ + animationName, "Item %s has no animation %s", name_.c_str(),
+                        animationName.c_str());
+        return;
+    }
+    equipSprite_->setDisplayFrame(animation->getFrames().front().spriteFrame.get());
+    equipSprite_->setVisible(true);
+    equipSprite_->runAction(engine::Sequence::create(engine::Animate::create(animation), engine::Hide::create()));
+}
+
+void SuperItem::appendTriggerParameters(TurnActionModel* model) const {
+    for (engine::Array* triggers : {critSuccessBuffTriggers_.get(), attackConnectBuffTriggers_.get()}) {
+        for (engine::Ref* entry : *triggers) {
+            model->addParam(static_cast<TriggeredBuff*>(entry)->getDescription().c_str());
+        }
+    }
+}
+
+TurnActionModel* SuperItem::makeMeleeWeaponTurnActionModel() const {
+    TurnActionModel* model = makeAttackTurnActionModel("0");
+    appendTriggerParameters(model);
+    return model;
+}
+
+TurnActionModel* SuperItem::makeRangedAttackModel() const {
+    if (!isWeapon()) {
+        return nullptr;
+    }
+    TurnActionModel* model = makeRangedAttackTurnActionModel(
+        nameContains(name_, "Bow") ? "bow" : "attack", "0", nameContains(name_, "Wand") ? "Wand-Blast" : "", true,
+        weaponAmmo_.c_str(), "", "", true);
+    appendTriggerParameters(model);
+    return model;
+}
+
+TurnActionModel* SuperItem::makeThrownRangedAttackModel() const {
+    const bool marksman = nameContains(name_, "Dagger") || nameContains(name_, "Throwing Knife");
+    return makeRangedAttackTurnActionModel("attack", "0", "", false, "", thrownEffectName_.c_str(),
+                                           thrownEffectAoEIdentifier_.c_str(), marksman);
+}
+
 void SuperItem::serializeCustomData() {
     Placeable::serializeCustomData();
     serializeString("name", name_);
+    serializeString("description", description_);
+    serializeInt("invIndex", invIndex_);
+    serializeInt("dropIndex", dropIndex_);
     serializeBool("equippable", equippable_);
+    serializeBool("consumable", consumable_);
+    serializeBool("unique", unique_);
+    serializeBool("showEffectsDescriptions", showEffectsDescriptions_);
+    serializePrimVec("effectsDescriptions", effectsDescriptions_);
+    serializeVec("equipmentBuffsLoader", equipBuffs_.get());
+    serializeVec("consumeEffectsIf", consumeEffectsIf_.get());
+    serializeVec("consumeEffectsElse", consumeEffectsElse_.get());
+    serializeVec("consumeEffectsDefault", consumeEffectsDefault_.get());
+    serializeString("consumptionEffectConditional", consumptionEffectConditional_);
+    serializeInt("consumptionTargetType", consumptionTargetType_);
+    serializePrimVec("classesAbleToConsume", classesAbleToConsume_);
+    serializePrimVec("classesAbleToEquip", classesAbleToEquip_);
     serializeInt("equipmentType", equipmentType_);
+    serializeString("thrownEffectName", thrownEffectName_);
+    serializeString("thrownEffectAoEIdentifier", thrownEffectAoEIdentifier_);
+    serializeVec("thrownImpactBuffSet", thrownImpactBuffSet_.get());
+    serializeObj("thrownDamage", &thrownDamage_);
+    serializeInt("thrownAccuracy", thrownAccuracy_);
+    serializeInt("thrownChanceToBreak", thrownChanceToBreak_);
+    serializeBool("equipRequiresHeavyArms", equipRequiresHeavyArms_);
+    serializeObj("weaponDamage", &weaponDamage_);
+    serializeInt("weaponDamageType", weaponDamageType_);
+    serializeInt("weaponAttackRange", weaponAttackRange_);
+    serializeInt("weaponAccuracy", weaponAccuracy_);
+    serializeBool("weaponBackstab", weaponBackstab_);
+    serializeInt("weaponCritMultiplier", static_cast<int>(weaponCritMultiplier_));
+    serializeInt("weaponCritChance", weaponCritChance_);
+    serializeString("weaponSwingSound", weaponSwingSound_);
+    serializeString("weaponHitSound", weaponHitSound_);
+    serializeObj("weaponKnockbackRange", &weaponKnockbackRange_);
+    serializeInt("weaponKnockbackChance", weaponKnockbackChance_);
+    serializeBool("weaponOnlyKnocksBackOnCrit", weaponOnlyKnocksBackOnCrit_);
+    serializeString("weaponAmmo", weaponAmmo_);
+    serializeVec("attackConnectBuffTriggers", attackConnectBuffTriggers_.get());
+    serializeVec("critSuccessBuffTriggers", critSuccessBuffTriggers_.get());
     serializeInt("chanceToBlock", chanceToBlock_);
+    serializeInt("armorClass", armorClass_);
     serializeInt("armor", armor_);
     serializeInt("magicResistance", magicResistance_);
     serializeInt("count", count_);
     serializeBool("stackable", stackable_);
+    serializeBool("twoHanded", twoHanded_);
+    serializeString("equipSpriteName", equipSpriteName_);
+    serializeString("equipAnimsName", equipAnimsName_);
+    serializeString("ammoSpriteName", ammoSpriteName_);
+    serializeInt("shopValue", shopValue_);
+    serializeString("pickupSound", pickupSound_);
+    serializeString("dropSound", dropSound_);
 }
 
 void SuperItem::initWithArchive(engine::Dictionary* dictionary) {
     Placeable::initWithArchive(dictionary);
     name_ = deserializeString(dictionary, "name");
+    baseName_ = name_;
+    description_ = deserializeString(dictionary, "description");
+    invIndex_ = deserializeInt(dictionary, "invIndex");
+    dropIndex_ = deserializeInt(dictionary, "dropIndex");
     equippable_ = deserializeBool(dictionary, "equippable");
-    const int type = deserializeInt(dictionary, "equipmentType");
-    equipmentType_ = type >= EquipmentTypeArmor && type <= EquipmentTypeNone ? static_cast<_equipmentType>(type)
-                                                                               : EquipmentTypeNone;
+    consumable_ = deserializeBool(dictionary, "consumable");
+    unique_ = deserializeBool(dictionary, "unique");
+    showEffectsDescriptions_ = deserializeBool(dictionary, "showEffectsDescriptions");
+    effectsDescriptions_.clear();
+    deserializePrimVec(dictionary, "effectsDescriptions", effectsDescriptions_);
+    equipBuffs_ = restoredObjects<BuffModel>(dictionary, "equipmentBuffsLoader");
+    consumeEffectsIf_ = restoredObjects<SuperItemEffect>(dictionary, "consumeEffectsIf");
+    consumeEffectsElse_ = restoredObjects<SuperItemEffect>(dictionary, "consumeEffectsElse");
+    consumeEffectsDefault_ = restoredObjects<SuperItemEffect>(dictionary, "consumeEffectsDefault");
+    consumptionEffectConditional_ = deserializeString(dictionary, "consumptionEffectConditional");
+    consumptionTargetType_ = enumerationOrDefault(dictionary, "consumptionTargetType", ConsumptionTargetNone,
+                                                  ConsumptionTargetArmor, ConsumptionTargetNone);
+    classesAbleToConsume_ = restoredClassList(dictionary, "classesAbleToConsume");
+    classesAbleToEquip_ = restoredClassList(dictionary, "classesAbleToEquip");
+    equipmentType_ = enumerationOrDefault(dictionary, "equipmentType", EquipmentTypeArmor, EquipmentTypeNone,
+                                          EquipmentTypeNone);
+    thrownEffectName_ = deserializeString(dictionary, "thrownEffectName");
+    thrownEffectAoEIdentifier_ = deserializeString(dictionary, "thrownEffectAoEIdentifier");
+    thrownImpactBuffSet_ = restoredObjects<SuperItemEffect>(dictionary, "thrownImpactBuffSet");
+    thrownDamage_ = restoredRange(dictionary, "thrownDamage");
+    thrownAccuracy_ = deserializeInt(dictionary, "thrownAccuracy");
+    thrownChanceToBreak_ = deserializeInt(dictionary, "thrownChanceToBreak");
+    equipRequiresHeavyArms_ = deserializeBool(dictionary, "equipRequiresHeavyArms");
+    weaponDamage_ = restoredRange(dictionary, "weaponDamage");
+    weaponDamageType_ =
+        enumerationOrDefault(dictionary, "weaponDamageType", DmgTypePhysical, DmgTypeFire, DmgTypePhysical);
+    weaponAttackRange_ = enumerationOrDefault(dictionary, "weaponAttackRange", AttackRangeMelee, AttackRangeRanged,
+                                              AttackRangeMelee);
+    weaponAccuracy_ = deserializeInt(dictionary, "weaponAccuracy");
+    weaponBackstab_ = deserializeBool(dictionary, "weaponBackstab");
+    weaponCritMultiplier_ = static_cast<float>(deserializeInt(dictionary, "weaponCritMultiplier"));
+    weaponCritChance_ = deserializeInt(dictionary, "weaponCritChance");
+    weaponSwingSound_ = deserializeString(dictionary, "weaponSwingSound");
+    weaponHitSound_ = deserializeString(dictionary, "weaponHitSound");
+    weaponKnockbackRange_ = restoredRange(dictionary, "weaponKnockbackRange");
+    weaponKnockbackChance_ = deserializeInt(dictionary, "weaponKnockbackChance");
+    weaponOnlyKnocksBackOnCrit_ = deserializeBool(dictionary, "weaponOnlyKnocksBackOnCrit");
+    weaponAmmo_ = deserializeString(dictionary, "weaponAmmo");
+    attackConnectBuffTriggers_ = restoredObjects<TriggeredBuff>(dictionary, "attackConnectBuffTriggers");
+    critSuccessBuffTriggers_ = restoredObjects<TriggeredBuff>(dictionary, "critSuccessBuffTriggers");
     chanceToBlock_ = deserializeInt(dictionary, "chanceToBlock");
+    armorClass_ =
+        enumerationOrDefault(dictionary, "armorClass", ArmorClassRobes, ArmorClassPlate, ArmorClassRobes);
     armor_ = deserializeInt(dictionary, "armor");
     magicResistance_ = deserializeInt(dictionary, "magicResistance");
     count_ = deserializeInt(dictionary, "count");
     stackable_ = deserializeBool(dictionary, "stackable");
+    twoHanded_ = deserializeBool(dictionary, "twoHanded");
+    equipSpriteName_ = deserializeString(dictionary, "equipSpriteName");
+    equipAnimsName_ = deserializeString(dictionary, "equipAnimsName");
+    ammoSpriteName_ = deserializeString(dictionary, "ammoSpriteName");
+    shopValue_ = deserializeInt(dictionary, "shopValue");
+    pickupSound_ = deserializeString(dictionary, "pickupSound");
+    dropSound_ = deserializeString(dictionary, "dropSound");
 }
 
-// The item's equip buffs and pictures join these hooks with the rest of the item.
+// The record writes the equip buffs straight from the item, so nothing needs gathering before a save.
 void SuperItem::preSave() {}
 
-void SuperItem::postLoadInit() {}
+void SuperItem::postLoadInit() {
+    initSprites();
+}
+
+void SuperItem::registerSerializeableType() {
+    ObjectFactory& factory = ObjectFactory::getInstance();
+    if (!factory.isRegistered(55)) {
+        factory.registerEngineType<SuperItem>(55, "SuperItem");
+    }
+}

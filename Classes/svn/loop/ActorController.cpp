@@ -42,7 +42,8 @@ const BuffRestoreRow kBuffRestoreTable[] = {
 
 const BuffRestoreRow* restoreRowForName(const std::string& name) {
     for (const BuffRestoreRow& row : kBuffRestoreTable) {
-        const bool matches = row.matchesContained ? name.find(row.name) != std::string::npos : name == row.name;
+        const bool matches =
+            row.matchesContained ? name.find(row.name) != std::string::npos : name == row.name;
         if (matches) {
             return &row;
         }

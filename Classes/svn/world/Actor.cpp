@@ -11,9 +11,9 @@
 #include "engine/actions/Show.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Texture.h"
+#include "svn/core/Random.h"
 #include "svn/core/VTLAnimationLoader.h"
 #include "svn/core/VTLAnimationSet.h"
-#include "svn/core/Random.h"
 #include "svn/effects/BuffModel.h"
 #include "svn/items/ItemCatalogue.h"
 #include "svn/items/SuperItem.h"
@@ -42,7 +42,8 @@ const std::array<StatRow, 26>& statRows() {
         {{"energy", "Energy"}, &Actor::getEnergy, &Actor::setEnergy},
         {{"maxEnergy", "maxenergy"}, &Actor::getMaxEnergy, &Actor::setMaxEnergy},
         {{"armor", "Armor"}, &Actor::getArmor, &Actor::setArmor},
-        {{"resistance", "Resistance", "Magic Resistance", "magicResist"}, &Actor::getResistance,
+        {{"resistance", "Resistance", "Magic Resistance", "magicResist"},
+         &Actor::getResistance,
          &Actor::setResistance},
         {{"accuracy", "Accuracy"}, &Actor::getAccuracy, &Actor::setAccuracy},
         {{"belly", "Belly"}, &Actor::getBelly, &Actor::setBelly},
@@ -58,10 +59,13 @@ const std::array<StatRow, 26>& statRows() {
         {{"maxBackstabCounter"}, nullptr, &Actor::setMaxBackstabCounter},
         {{"critBonus", "critbonus"}, &Actor::getCritBonus, &Actor::setCritBonus},
         {{"meleeBonus", "meleebonus"}, &Actor::getMeleeBonus, &Actor::setMeleeBonus},
-        {{"meleeAttackCleaves", "meleeattackcleaves"}, &Actor::getMeleeAttackCleaves,
+        {{"meleeAttackCleaves", "meleeattackcleaves"},
+         &Actor::getMeleeAttackCleaves,
          &Actor::setMeleeAttackCleaves},
         {{"ironStomach", "ironstomach"}, &Actor::getIronStomach, &Actor::setIronStomach},
-        {{"onlyAffectingSelf", "onlyaffectingself"}, &Actor::getOnlyAffectingSelf, &Actor::setOnlyAffectingSelf},
+        {{"onlyAffectingSelf", "onlyaffectingself"},
+         &Actor::getOnlyAffectingSelf,
+         &Actor::setOnlyAffectingSelf},
         {{"behaviour", "Behaviour", "Behavior", "behavior"}, &Actor::getBehaviourF, &Actor::setBehaviourF},
         {{"undead", "Undead"}, &Actor::getUndeadF, &Actor::setUndeadF},
         {{"skillCredits", "skillPoints"}, &Actor::getSkillPoints, &Actor::setSkillPoints},
@@ -603,8 +607,8 @@ void Actor::idle() {
 }
 
 void Actor::blockToDirection(_VTLDirection direction) {
-    const bool animate = !getGameSettings()->noAnimationToggled && direction >= DirectionUp &&
-                         direction <= DirectionLeft;
+    const bool animate =
+        !getGameSettings()->noAnimationToggled && direction >= DirectionUp && direction <= DirectionLeft;
     setDirection(direction);
     if (animate) {
         playAnimation(appendDirectionToString("block-", direction), false);
@@ -617,8 +621,8 @@ void Actor::runBloodAnimation(const char* name) {
         engine::logOnce(std::string("actor-blood:") + name, "Actor: the blood set has no %s", name);
         return;
     }
-    bloodSprite_->runAction(engine::Sequence::create(engine::Show::create(), engine::Animate::create(animation),
-                                                     engine::Hide::create(), nullptr));
+    bloodSprite_->runAction(engine::Sequence::create(
+        engine::Show::create(), engine::Animate::create(animation), engine::Hide::create(), nullptr));
 }
 
 void Actor::showBloodSpurt() {

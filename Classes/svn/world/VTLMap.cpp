@@ -17,6 +17,7 @@
 #include "engine/scene/Texture.h"
 #include "svn/core/VTLAnimationLoader.h"
 #include "svn/core/VTLAnimationSet.h"
+#include "svn/items/SuperItem.h"
 #include "svn/world/Actor.h"
 
 namespace {
@@ -194,5 +195,63 @@ void VTLMap::cleanupNumbers(float) {
     }
     for (; finished > 0; --finished) {
         numbersLayer_->removeChild(children.front().get(), true);
+    }
+}
+
+void VTLMap::setMapSize(int width, int height) {
+    const int columns = width > 0 ? width : 0;
+    const int rows = height > 0 ? height : 0;
+    tiles_.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), VTLTile());
+    setGridSize(columns, rows);
+}
+
+bool VTLMap::isPointOnMap(MapPoint point) const {
+    return point.x > 0 && point.y > 0 && point.x < getWidth() && point.y < getHeight();
+}
+
+VTLTile* VTLMap::getTileAtPoint(MapPoint point) {
+    if (!isOnGrid(point)) {
+        VTL_ASSERT(false);
+        return nullptr;
+    }
+    return &tiles_[static_cast<std::size_t>(point.y) * static_cast<std::size_t>(getWidth()) +
+                   static_cast<std::size_t>(point.x)];
+}
+
+void VTLMap::addItem(SuperItem* item, MapPoint point) {
+    VTLTile* tile = getTileAtPoint(point);
+    if (item == nullptr || tile == nullptr) {
+        return;
+    }
+    if (SuperItem* lying = tile->getItem()) {
+        if (item->isStackable() && item->getName() == lying->getName()) {
+            lying->setCount(lying->getCount() + item->getCount());
+        }
+        return;
+    }
+    tile->setItem(item);
+    engine::Sprite* picture = item->getDropSprite(true);
+    if (picture != nullptr) {
+        picture->stopAllActions();
+        picture->setRotation(0.0f);
+        picture->setPosition(engine::Vec2(static_cast<float>(point.x * tileSize() + tileSize() / 2),
+                                          static_cast<float>(point.y * tileSize() + tileSize() / 2)));
+        addChild(picture, kItemZOrder);
+    }
+    item->setMapPoint(point);
+}
+
+void VTLMap::removeItem(SuperItem* item) {
+    if (item == nullptr) {
+        return;
+    }
+    engine::RefPtr<SuperItem> held(item);
+    const MapPoint point = item->getMapPoint();
+    item->setMapPoint(MapPointMake(0, 0));
+    // Asking for the picture with detaching takes it off the level.
+    item->getDropSprite(true);
+    VTLTile* tile = isOnGrid(point) ? getTileAtPoint(point) : nullptr;
+    if (tile != nullptr && tile->getItem() == item) {
+        tile->setItem(nullptr);
     }
 }

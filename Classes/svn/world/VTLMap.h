@@ -2,12 +2,15 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 #include "svn/core/VTLLevel.h"
+#include "svn/world/VTLTile.h"
 
 class Actor;
+class SuperItem;
 
 // The current level: a node holding everything drawn on it, and the one level the rest of the game
 // reaches through `getSharedMap`. It is the level that core's queries reach while it lives.
@@ -69,4 +72,25 @@ private:
     std::array<engine::RefPtr<Actor>, kPlayerSlots> players_;
     int levelNum_ = 1;
     int worldNum_ = 1;
+
+public:
+    // Replaces the grid with width x height default tiles; cell (x, y) is tile y * width + x.
+    void setMapSize(int width, int height);
+    int getWidth() const { return getGridWidth(); }
+    int getHeight() const { return getGridHeight(); }
+    // Row 0 and column 0 are off the map, as are cells at or beyond the width and height.
+    bool isPointOnMap(MapPoint point) const;
+    // The tile of a cell on the grid; none, with an assertion line, for a cell outside it.
+    VTLTile* getTileAtPoint(MapPoint point);
+    // Lays the item on the cell. A stackable item onto a lying item of the same name joins its count
+    // to it and is not placed itself; onto any other lying item it is not placed at all.
+    void addItem(SuperItem* item, MapPoint point);
+    // Takes the item off its cell: its origin becomes (0, 0) and its picture leaves the level.
+    void removeItem(SuperItem* item);
+
+private:
+    // Items lie above the floor template (z order 1), its doors and chests.
+    static constexpr int kItemZOrder = 4;
+
+    std::vector<VTLTile> tiles_;
 };

@@ -88,7 +88,8 @@ TEST_F(BuffControllerTest, IconShowsTheFirstNameUntilNoneIsLeft) {
     attachController();
     BuffController* glow = armorBuff(1, 1, StackTypeStack);
     glow->getStackModels()->objectAtIndexAs<BuffModel>(0)->setIconName("buffs_a.png");
-    glow->initWithInitialModel(StatBuffModel::createStatBuffModel("armor", 1, 3, StackTypeStack, 1, "buffs_b.png"));
+    glow->initWithInitialModel(
+        StatBuffModel::createStatBuffModel("armor", 1, 3, StackTypeStack, 1, "buffs_b.png"));
     post(MessageTypeBuffApplied, glow);
     ASSERT_NE(nullptr, glow->getBuffIcon());
     EXPECT_EQ("buffs_a.png", glow->getBuffIcon()->getDisplayName());
@@ -129,7 +130,8 @@ TEST_F(BuffControllerTest, RemovingTheReplaceModelTakesItsEffectOffOnce) {
 
 TEST_F(BuffControllerTest, MessagesWithoutABuffAreIgnored) {
     attachController();
-    for (_messageType type : {MessageTypeBuffApplied, MessageTypeBuffModelApplied, MessageTypeBuffModelUnapplied}) {
+    for (_messageType type :
+         {MessageTypeBuffApplied, MessageTypeBuffModelApplied, MessageTypeBuffModelUnapplied}) {
         post(type, nullptr);
         post(type, actor.get());
     }
@@ -156,7 +158,8 @@ TEST_F(BuffControllerTest, SavedModelsOfOneNameRestoreAsOneControllerWithoutReap
 }
 
 TEST_F(BuffControllerTest, RestoredControllersRegisterBeforeTheActorControllerAddedOnesAfter) {
-    actor->getBuffModels()->addObject(StatBuffModel::createStatBuffModel("armor", 1, 1, StackTypeStack, 1, ""));
+    actor->getBuffModels()->addObject(
+        StatBuffModel::createStatBuffModel("armor", 1, 1, StackTypeStack, 1, ""));
     controller = ActorController::create(actor.get());
     BuffController* restored = armorController();
     ASSERT_NE(nullptr, restored);
@@ -164,7 +167,8 @@ TEST_F(BuffControllerTest, RestoredControllersRegisterBeforeTheActorControllerAd
     EXPECT_TRUE(restored->isRegistered());
     EXPECT_FALSE(controller->isRegistered());
     controller->registerForMessages();
-    BuffController* added = StatBuffController::createNewStatBuffController("accuracy", 1, 1, StackTypeStack, false);
+    BuffController* added =
+        StatBuffController::createNewStatBuffController("accuracy", 1, 1, StackTypeStack, false);
     EXPECT_FALSE(added->isRegistered());
     post(MessageTypeBuffApplied, added);
     EXPECT_TRUE(added->isRegistered());

@@ -1,12 +1,13 @@
 #include "EffectsTestSupport.h"
 #include "engine/base/Log.h"
+#include "engine/data/Dictionary.h"
+#include "engine/data/String.h"
 #include "svn/actions/AttackInfo.h"
 #include "svn/effects/BuffForName.h"
 #include "svn/effects/PeriodicHealthChangeController.h"
 #include "svn/effects/SlowBuffController.h"
 #include "svn/effects/StatBuffModel.h"
 #include "svn/effects/StatLeechController.h"
-#include "engine/data/String.h"
 
 namespace {
 
@@ -20,11 +21,21 @@ protected:
         VTLMessage* message = VTLMessage::create(MessageTypeDamageDealt);
         message->setObjectForArg(attacker, MessageArgActor);
         message->setObjectForArg(defender, MessageArgDefender);
-        message->setObjectForArg(AttackInfo::create(MapPoint{0, 0}, static_cast<_atkRng>(0), damage, 100, false,
-                                                    false, static_cast<_dmgType>(0), DirectionNone, "",
-                                                    MapPoint{-1, -1}, "", nullptr),
-                                 MessageArgAttackInfo);
+        message->setObjectForArg(
+            AttackInfo::create(MapPoint{0, 0}, static_cast<_atkRng>(0), damage, 100, false, false,
+                               static_cast<_dmgType>(0), DirectionNone, "", MapPoint{-1, -1}, "", nullptr),
+            MessageArgAttackInfo);
         VTLMessageRouter::sharedMessageController()->addMessage(message);
+    }
+
+    static SuperItem* namedItem(const char* name) {
+        engine::Dictionary* definition = engine::Dictionary::create();
+        definition->setObject(engine::String::create(name), "Name");
+        return SuperItem::create(definition, false);
+    }
+    static AttackInfo* attackWith(SuperItem* weapon) {
+        return AttackInfo::create(MapPoint{0, 0}, static_cast<_atkRng>(0), 10, 100, false, false,
+                                  static_cast<_dmgType>(0), DirectionNone, "", MapPoint{-1, -1}, "", weapon);
     }
 
     engine::RefPtr<MessageTap> tap;
@@ -46,8 +57,10 @@ TEST_F(BuffForNameTest, PoisonHurtsEverySecondActionEndThenEnds) {
     EXPECT_EQ((std::vector<float>{20, 17, 17, 14, 14, 11, 11}), health);
     EXPECT_EQ(3, tap->count(MessageTypeIndirectDamageApplied));
     ASSERT_EQ(3, tap->count(MessageTypeLogRequested));
-    EXPECT_EQ("Rat posioned. 3 damage.",
-              std::string(static_cast<engine::String*>(tap->messages[0]->objectForArg(MessageArgText))->getCString()));
+    EXPECT_EQ(
+        "Rat posioned. 3 damage.",
+        std::string(
+            static_cast<engine::String*>(tap->messages[0]->objectForArg(MessageArgText))->getCString()));
     EXPECT_EQ(0u, controller->getBuffControllers()->count());
 }
 
@@ -89,8 +102,11 @@ TEST_F(BuffForNameTest, BurnAlwaysStacks) {
 }
 
 TEST_F(BuffForNameTest, SlowPeriodsAndTheHiddenHold) {
-    const std::pair<const char*, int> periods[] = {
-        {"0.5", 2}, {"0.3", 3}, {"0.25", 4}, {"1.5", SlowBuffModel::kNeverPeriod}, {"0", SlowBuffModel::kNeverPeriod}};
+    const std::pair<const char*, int> periods[] = {{"0.5", 2},
+                                                   {"0.3", 3},
+                                                   {"0.25", 4},
+                                                   {"1.5", SlowBuffModel::kNeverPeriod},
+                                                   {"0", SlowBuffModel::kNeverPeriod}};
     for (const auto& [fraction, period] : periods) {
         BuffController* slow = buffForName("Slow", {fraction}, -1, StackTypeStack);
         EXPECT_EQ(period, slow->getBuffModels()->objectAtIndexAs<BuffModel>(0)->getPeriod()) << fraction;
@@ -125,17 +141,27 @@ TEST_F(BuffForNameTest, StatLeechTakesItsShare) {
     EXPECT_FLOAT_EQ(10, actor->getEnergy());
     EXPECT_FLOAT_EQ(0, defender->getEnergy());
     EXPECT_FLOAT_EQ(30, defender->getHealth());
-    // Hits by others, and a weapon-bound leech against another weapon, take nothing.
+    // Hits by others take nothing.
     dealDamage(defender.get(), actor.get(), 10);
     EXPECT_FLOAT_EQ(10, actor->getEnergy());
+}
+
+TEST_F(BuffForNameTest, WeaponBoundLeechIgnoresOtherWeapons) {
+    engine::RefPtr<EffectsTestActor> defender = EffectsTestActor::create("Bat", 30);
+    defender->setMaxEnergy(50);
+    actor->setMaxEnergy(100);
+    actor->setEnergy(0);
+    actor->wielded = namedItem("Sword");
+    SuperItem* other = namedItem("Axe");
     StatLeechModel* bound = StatLeechModel::createStatLeechModel("energy", 20, true);
-    AttackInfo* withWeapon = AttackInfo::create(MapPoint{0, 0}, static_cast<_atkRng>(0), 10, 100, false, false,
-                                                static_cast<_dmgType>(0), DirectionNone, "", MapPoint{-1, -1}, "",
-                                                defender->getFist());
-    if (defender->getFist() != nullptr) {
-        bound->attackSucceeded(withWeapon, actor.get(), defender.get());
-        EXPECT_FLOAT_EQ(10, actor->getEnergy());
-    }
+    StatLeechModel* unbound = StatLeechModel::createStatLeechModel("energy", 20, false);
+    attachController();
+    bound->attackSucceeded(attackWith(other), actor.get(), defender.get());
+    EXPECT_FLOAT_EQ(0, actor->getEnergy());
+    unbound->attackSucceeded(attackWith(other), actor.get(), defender.get());
+    EXPECT_FLOAT_EQ(10, actor->getEnergy());
+    bound->attackSucceeded(attackWith(actor->wielded.get()), actor.get(), defender.get());
+    EXPECT_FLOAT_EQ(20, actor->getEnergy());
 }
 
 TEST_F(BuffForNameTest, ArgumentsAndUnknownNames) {
@@ -150,7 +176,8 @@ TEST_F(BuffForNameTest, ArgumentsAndUnknownNames) {
         EXPECT_FALSE(unbound->getBuffModels()->objectAtIndexAs<StatLeechModel>(0)->getAppliesToWeapon());
     }
     for (const char* sleep : {"Sleep", "sleep"}) {
-        auto* model = buffForName(sleep, {}, 3, StackTypeStack)->getBuffModels()->objectAtIndexAs<StatBuffModel>(0);
+        auto* model =
+            buffForName(sleep, {}, 3, StackTypeStack)->getBuffModels()->objectAtIndexAs<StatBuffModel>(0);
         EXPECT_EQ(sleep, model->getStatName());
         EXPECT_EQ("buffs_sleep.png", model->getIconName());
     }

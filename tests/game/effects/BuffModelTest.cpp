@@ -32,7 +32,8 @@ TEST_F(BuffModelTest, CountsDownTicksAndEndsInOrder) {
             if (offAt == 0 && model->unapplied > 0) {
                 offAt = turn;
                 // The last tick comes before the model leaves the actor.
-                EXPECT_EQ(c.ticks.empty() ? 0 : c.ticks.back(), model->ticks.empty() ? 0 : model->ticks.back());
+                EXPECT_EQ(c.ticks.empty() ? 0 : c.ticks.back(),
+                          model->ticks.empty() ? 0 : model->ticks.back());
             }
         }
         EXPECT_EQ(c.ticks, model->ticks);
@@ -78,15 +79,17 @@ TEST_F(BuffModelTest, DefaultsAndInitLeaveTheLevel) {
 }
 
 TEST_F(BuffModelTest, SavedModelContinuesWhereItStopped) {
-    StatBuffModel* model = StatBuffModel::createStatBuffModel("armor", 2, 5, StackTypeExtend, 3, "buffs_armor.png");
+    StatBuffModel* model =
+        StatBuffModel::createStatBuffModel("armor", 2, 5, StackTypeExtend, 3, "buffs_armor.png");
     model->setLevel(2, nullptr);
     model->actorFinishedTurn(actor.get());
     std::string text;
     engine::RefPtr<StatBuffModel> restored = roundTrip<StatBuffModel>(model, &text);
     ASSERT_TRUE(restored);
     // Base keys first, in their order, then the stat buff's own.
-    std::vector<std::string> keys = {"#name:", "#dur:", "#stackType:", "#period:", "#currentPointInPeriod:",
-                                     "#level:", "#iconName:", "#statName:", "#statAmount:"};
+    std::vector<std::string> keys = {
+        "#name:",  "#dur:",      "#stackType:", "#period:",    "#currentPointInPeriod:",
+        "#level:", "#iconName:", "#statName:",  "#statAmount:"};
     std::size_t at = 0;
     for (const std::string& key : keys) {
         const std::size_t found = text.find(key, at);

@@ -15,6 +15,7 @@
 #include "svn/core/VTLMessageRouter.h"
 #include "svn/effects/BuffModel.h"
 #include "svn/effects/EffectsSerializeableTypes.h"
+#include "svn/items/SuperItem.h"
 #include "svn/loop/ActorController.h"
 #include "svn/world/Actor.h"
 
@@ -32,6 +33,9 @@ public:
     float rollMeleeDamage() override { return 0.0f; }
     float rollRangedDamage() override { return 0.0f; }
     int getSerializeableType() const override { return 33; }
+    SuperItem* getWeapon() const override { return wielded.get(); }
+
+    engine::RefPtr<SuperItem> wielded;
 };
 
 // A model that counts its ticks and its applications and takes the base's recording on the actor.

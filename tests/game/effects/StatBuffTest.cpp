@@ -40,13 +40,15 @@ TEST_F(StatBuffTest, IconsAndDebuffsFollowStatSignAndStackType) {
     };
     for (const IconCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.stat << " " << c.amount);
-        StatBuffController* buff = StatBuffController::createNewStatBuffController(c.stat, c.amount, 3, c.stackType, true);
+        StatBuffController* buff =
+            StatBuffController::createNewStatBuffController(c.stat, c.amount, 3, c.stackType, true);
         EXPECT_EQ(c.icon, onlyModel(buff)->getIconName());
         EXPECT_EQ(c.debuff, onlyModel(buff)->isDebuff());
         EXPECT_EQ(std::string("stat-") + c.stat, buff->getName());
     }
-    EXPECT_EQ("", onlyModel(StatBuffController::createNewStatBuffController("armor", 2, 3, StackTypeStack, false))
-                      ->getIconName());
+    EXPECT_EQ("",
+              onlyModel(StatBuffController::createNewStatBuffController("armor", 2, 3, StackTypeStack, false))
+                  ->getIconName());
 }
 
 TEST_F(StatBuffTest, TitlesAndDescriptions) {
@@ -58,13 +60,15 @@ TEST_F(StatBuffTest, TitlesAndDescriptions) {
     EXPECT_EQ("Strength reduced by 2 for 4 more turns", weak->displayDescription());
     EXPECT_EQ("Asleep for 2 more turns.",
               StatBuffModel::createStatBuffModel("sleep", 1, 2, StackTypeStack, 1, "")->displayDescription());
-    EXPECT_EQ("Stunned for 2 more turns.",
-              StatBuffModel::createStatBuffModel("stunned", 1, 2, StackTypeStack, 1, "")->displayDescription());
+    EXPECT_EQ(
+        "Stunned for 2 more turns.",
+        StatBuffModel::createStatBuffModel("stunned", 1, 2, StackTypeStack, 1, "")->displayDescription());
 }
 
 TEST_F(StatBuffTest, SleepActsOnStunnedAndTheFirstDamageWakes) {
     attachController();
-    post(MessageTypeBuffApplied, StatBuffController::createNewStatBuffController("sleep", 1, 5, StackTypeStack, true));
+    post(MessageTypeBuffApplied,
+         StatBuffController::createNewStatBuffController("sleep", 1, 5, StackTypeStack, true));
     EXPECT_FLOAT_EQ(1, actor->getStunned());
     ASSERT_NE(nullptr, controller->buffControllerNamed("stat-sleep"));
     engine::RefPtr<EffectsTestActor> other = EffectsTestActor::create("Bat");
@@ -77,8 +81,10 @@ TEST_F(StatBuffTest, SleepActsOnStunnedAndTheFirstDamageWakes) {
 
 TEST_F(StatBuffTest, StunsAddUpAndComeOffOneByOne) {
     attachController();
-    post(MessageTypeBuffApplied, StatBuffController::createNewStatBuffController("stunned", 1, 1, StackTypeStack, false));
-    post(MessageTypeBuffApplied, StatBuffController::createNewStatBuffController("stunned", 1, 2, StackTypeStack, false));
+    post(MessageTypeBuffApplied,
+         StatBuffController::createNewStatBuffController("stunned", 1, 1, StackTypeStack, false));
+    post(MessageTypeBuffApplied,
+         StatBuffController::createNewStatBuffController("stunned", 1, 2, StackTypeStack, false));
     EXPECT_FLOAT_EQ(2, actor->getStunned());
     endAction();
     EXPECT_FLOAT_EQ(1, actor->getStunned());
@@ -94,7 +100,8 @@ TEST_F(StatBuffTest, StatWithoutReaderChangesNothingAndLogsItsName) {
     for (const char* stat : {"speed", "maxBackstabCounter"}) {
         SCOPED_TRACE(stat);
         engine::LogCapture log;
-        post(MessageTypeBuffApplied, StatBuffController::createNewStatBuffController(stat, 5, 2, StackTypeStack, false));
+        post(MessageTypeBuffApplied,
+             StatBuffController::createNewStatBuffController(stat, 5, 2, StackTypeStack, false));
         EXPECT_EQ(1, log.count(stat));
         EXPECT_FLOAT_EQ(energy, actor->getEnergy());
         EXPECT_FLOAT_EQ(0, actor->getMaxBackstabCounter());
@@ -109,14 +116,17 @@ TEST_F(StatBuffTest, StatWithoutReaderChangesNothingAndLogsItsName) {
 TEST_F(StatBuffTest, InstantReplaceHealStaysAfterTheNextActionEnd) {
     actor->setHealth(10);
     attachController();
-    post(MessageTypeBuffApplied, StatBuffController::createNewStatBuffController("health", 5, 0, StackTypeReplace, false));
+    post(MessageTypeBuffApplied,
+         StatBuffController::createNewStatBuffController("health", 5, 0, StackTypeReplace, false));
     EXPECT_FLOAT_EQ(15, actor->getHealth());
     EXPECT_EQ(0u, controller->getBuffControllers()->count());
     endAction();
     EXPECT_FLOAT_EQ(15, actor->getHealth());
     // Beside a Replace model in effect, an instant Replace acts and displaces nothing.
-    post(MessageTypeBuffApplied, StatBuffController::createNewStatBuffController("armor", 2, 3, StackTypeReplace, false));
-    post(MessageTypeBuffApplied, StatBuffController::createNewStatBuffController("armor", 1, 0, StackTypeReplace, false));
+    post(MessageTypeBuffApplied,
+         StatBuffController::createNewStatBuffController("armor", 2, 3, StackTypeReplace, false));
+    post(MessageTypeBuffApplied,
+         StatBuffController::createNewStatBuffController("armor", 1, 0, StackTypeReplace, false));
     EXPECT_FLOAT_EQ(3, actor->getArmor());
     EXPECT_EQ(3, controller->buffControllerNamed("stat-armor")->getReplaceModel()->getDuration());
     EXPECT_EQ(1u, actor->getBuffModels()->count());
@@ -124,8 +134,10 @@ TEST_F(StatBuffTest, InstantReplaceHealStaysAfterTheNextActionEnd) {
 
 TEST_F(StatBuffTest, SavedExtendModelsEachComeOffOnce) {
     attachController();
-    post(MessageTypeBuffApplied, StatBuffController::createNewStatBuffController("armor", 2, 2, StackTypeExtend, false));
-    post(MessageTypeBuffApplied, StatBuffController::createNewStatBuffController("armor", 3, 3, StackTypeExtend, false));
+    post(MessageTypeBuffApplied,
+         StatBuffController::createNewStatBuffController("armor", 2, 2, StackTypeExtend, false));
+    post(MessageTypeBuffApplied,
+         StatBuffController::createNewStatBuffController("armor", 3, 3, StackTypeExtend, false));
     ASSERT_FLOAT_EQ(5, actor->getArmor());
     // The level is rebuilt from the save: the stats and the models come back as they were.
     engine::RefPtr<EffectsTestActor> restored = EffectsTestActor::create();
@@ -146,7 +158,8 @@ TEST_F(StatBuffTest, SavedExtendModelsEachComeOffOnce) {
 
 TEST_F(StatBuffTest, TwiceRemovedControllerPostsOne24) {
     attachController();
-    post(MessageTypeBuffApplied, StatBuffController::createNewStatBuffController("sleep", 1, 3, StackTypeStack, false));
+    post(MessageTypeBuffApplied,
+         StatBuffController::createNewStatBuffController("sleep", 1, 3, StackTypeStack, false));
     MessageTap* tap = MessageTap::create({MessageTypeBuffUnapplied});
     tap->registerForMessages();
     engine::RefPtr<BuffController> sleep = controller->buffControllerNamed("stat-sleep");

@@ -35,11 +35,32 @@ TEST_F(ActorRecordTest, KeysFollowTheSavedOrderAndZerosWriteNothing) {
     actor->setEpRegenCounter(4);
     actor->setStunned(1);
     const std::string text = archiveOf(actor);
-    const std::vector<std::string> expected{
-        "mapPoints", "animationFilename", "imageFilename", "animationPrefix", "health", "maxHealth",
-        "hpRegenCounter", "epRegenCounter", "accuracy", "bleeds", "direction", "name", "tamLoader",
-        "targetPoint", "pointOfInterest", "buffs", "inv", "maxInvSize", "fist", "belly", "maxBelly",
-        "level", "summons", "numLives", "stunned", "hasShadow"};
+    const std::vector<std::string> expected{"mapPoints",
+                                            "animationFilename",
+                                            "imageFilename",
+                                            "animationPrefix",
+                                            "health",
+                                            "maxHealth",
+                                            "hpRegenCounter",
+                                            "epRegenCounter",
+                                            "accuracy",
+                                            "bleeds",
+                                            "direction",
+                                            "name",
+                                            "tamLoader",
+                                            "targetPoint",
+                                            "pointOfInterest",
+                                            "buffs",
+                                            "inv",
+                                            "maxInvSize",
+                                            "fist",
+                                            "belly",
+                                            "maxBelly",
+                                            "level",
+                                            "summons",
+                                            "numLives",
+                                            "stunned",
+                                            "hasShadow"};
     EXPECT_EQ(keysOfRecord(text, ":34{"), expected) << text;
     EXPECT_NE(text.find("#level:1.000000\n"), std::string::npos) << text;
     EXPECT_NE(text.find("#hpRegenCounter:3\n"), std::string::npos) << text;

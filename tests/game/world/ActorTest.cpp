@@ -104,9 +104,7 @@ TEST_F(ActorTest, SettersFollowTheirRules) {
              a->setMaxBelly(50);
          },
          0, 0, 0, 0, 80, 50, false},
-        {"the belly has no lower bound",
-         [](Actor* a) { a->setBelly(-7); },
-         0, 0, 0, 0, -7, 100, false},
+        {"the belly has no lower bound", [](Actor* a) { a->setBelly(-7); }, 0, 0, 0, 0, -7, 100, false},
     };
     for (const RuleCase& rule : cases) {
         TestActor* actor = TestActor::create();

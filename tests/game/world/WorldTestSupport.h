@@ -11,7 +11,7 @@
 #include "svn/core/ObjectFactory.h"
 #include "svn/items/ItemCatalogue.h"
 #include "svn/world/Actor.h"
-#include "svn/world/WorldSerializeableTypes.h"
+#include "svn/items/ItemsSerializeableTypes.h"
 
 // The smallest concrete actor: fixed rolls, saved under a type number of its own.
 class TestActor : public Actor {
@@ -36,7 +36,7 @@ protected:
         engine::FileUtils::getInstance().setResourceRoot(VTL_FIXTURES_DIR "/items");
         resetItemDict();
         registerCoreSerializeableTypes();
-        registerWorldSerializeableTypes();
+        registerItemsSerializeableTypes();
         ObjectFactory::getInstance().unregisterType(TestActor::kType);
         ObjectFactory::getInstance().registerEngineType<TestActor>(TestActor::kType, "TestActor");
         ArchiveWriter::setEchoToStandardOutput(false);
@@ -52,9 +52,9 @@ protected:
         return writer.buildArchiveText(root);
     }
 
-    // Restores a graph whose root is a test actor.
+    // Restores a graph whose root is a test actor: its cells, its items with their ranges, its turn models.
     static TestActor* restoreActor(const std::string& text) {
-        const ArchivePolicy policy(TestActor::kType, {29, 30, 55, 58, TestActor::kType});
+        const ArchivePolicy policy(TestActor::kType, {29, 30, 37, 55, 58, TestActor::kType});
         return dynamic_cast<TestActor*>(restoreObjectFromArchiveText(text, policy));
     }
 };
