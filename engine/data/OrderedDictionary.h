@@ -2,7 +2,11 @@
 
 #include <cstddef>
 #include <iterator>
+#include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -26,6 +30,13 @@ namespace engine {
 // on, even if the body removes it.
 template <typename Key>
 class OrderedDictionary : public Ref {
+    // Text keys are looked up as views, so a lookup by a literal builds no string.
+    using LookupKey = std::conditional_t<std::is_same_v<Key, std::string>, std::string_view, Key>;
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(const LookupKey& key) const { return std::hash<LookupKey>{}(key); }
+    };
+
 public:
     // Storing none is refused with an assertion line.
     void setObject(Ref* object, const Key& key) {
@@ -48,16 +59,16 @@ public:
     }
 
     // None when the key is absent.
-    Ref* objectForKey(const Key& key) const {
+    Ref* objectForKey(const LookupKey& key) const {
         std::size_t position = findPosition(key);
         return position == kAbsent ? nullptr : entries_[position].object.get();
     }
     template <typename T>
-    T* objectForKeyAs(const Key& key) const {
+    T* objectForKeyAs(const LookupKey& key) const {
         return dynamic_cast<T*>(objectForKey(key));
     }
 
-    void removeObjectForKey(const Key& key) {
+    void removeObjectForKey(const LookupKey& key) {
         std::size_t position = findPosition(key);
         if (position == kAbsent) {
             return;
@@ -65,7 +76,7 @@ public:
         RefPtr<Ref> removed = std::move(entries_[position].object);
         entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(position));
         if (!index_.empty()) {
-            index_.erase(key);
+            index_.erase(index_.find(key));
             for (std::size_t later = position; later < entries_.size(); ++later) {
                 index_[entries_[later].key] = later;
             }
@@ -148,7 +159,7 @@ private:
     static constexpr std::size_t kLinearLimit = 16;
     static constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
 
-    std::size_t findPosition(const Key& key) const {
+    std::size_t findPosition(const LookupKey& key) const {
         if (!index_.empty()) {
             auto found = index_.find(key);
             return found == index_.end() ? kAbsent : found->second;
@@ -170,7 +181,7 @@ private:
     }
 
     std::vector<Entry> entries_;
-    std::unordered_map<Key, std::size_t> index_;
+    std::unordered_map<Key, std::size_t, KeyHash, std::equal_to<>> index_;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/data/Array.h"
 #include "engine/data/String.h"
 #include "svn/core/Random.h"
+#include "svn/items/DefinitionText.h"
 
 namespace {
 
@@ -22,23 +23,6 @@ int clampToInt(long long value) {
         return INT_MAX;
     }
     return value < INT_MIN ? INT_MIN : static_cast<int>(value);
-}
-
-// Leading blanks, a sign and decimal digits, as atoi reads them, clamped to the int range.
-int intForText(const std::string& text) {
-    return clampToInt(std::strtoll(text.c_str(), nullptr, 10));
-}
-
-std::string textForKey(engine::Dictionary* dictionary, const char* key) {
-    if (dictionary == nullptr) {
-        return "";
-    }
-    auto* text = dictionary->objectForKeyAs<engine::String>(key);
-    return text != nullptr ? text->getString() : "";
-}
-
-int intForKey(engine::Dictionary* dictionary, const char* key) {
-    return intForText(textForKey(dictionary, key));
 }
 
 std::vector<std::string> rolledArguments(engine::Array* texts) {

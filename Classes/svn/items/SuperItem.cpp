@@ -23,24 +23,9 @@
 #include "svn/items/TriggeredBuff.h"
 #include "svn/loop/TurnActionModel.h"
 #include "svn/loop/TurnActionModelMakers.h"
+#include "svn/items/DefinitionText.h"
 
 namespace {
-
-// Definition readers. Every scalar of a definition is text, and any key may be missing: a missing
-// dictionary or key reads as "", 0 or an empty dictionary.
-std::string textForKey(engine::Dictionary* dictionary, const char* key) {
-    if (dictionary == nullptr) {
-        return "";
-    }
-    auto* text = dictionary->objectForKeyAs<engine::String>(key);
-    return text != nullptr ? text->getString() : "";
-}
-
-// Numbers are read the way atoi reads them (blanks, a sign, leading digits), clamped to the int range.
-int intForKey(engine::Dictionary* dictionary, const char* key) {
-    const long long value = std::strtoll(textForKey(dictionary, key).c_str(), nullptr, 10);
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
 
 bool isIntegerOne(engine::Dictionary* dictionary, const char* key) {
     return intForKey(dictionary, key) == 1;
@@ -49,10 +34,6 @@ bool isIntegerOne(engine::Dictionary* dictionary, const char* key) {
 bool boolForKey(engine::Dictionary* dictionary, const char* key) {
     const std::string text = textForKey(dictionary, key);
     return !text.empty() && text != "0" && text != "false";
-}
-
-engine::Dictionary* dictionaryForKey(engine::Dictionary* dictionary, const char* key) {
-    return dictionary != nullptr ? dictionary->objectForKeyAs<engine::Dictionary>(key) : nullptr;
 }
 
 VTLRange rangeForKey(engine::Dictionary* dictionary, const char* key) {
