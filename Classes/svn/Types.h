@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -90,6 +91,16 @@ inline bool textIsEither(const char* text, const char* first, const char* second
 }
 
 }  // namespace types_detail
+
+// Whether the text is exactly one of the names.
+inline bool isOneOf(const std::string& text, std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        if (text == name) {
+            return true;
+        }
+    }
+    return false;
+}
 
 inline _dmgType dmgTypeForString(const char* text) {
     using types_detail::textIsEither;

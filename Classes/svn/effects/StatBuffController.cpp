@@ -5,15 +5,6 @@
 
 namespace {
 
-bool isOneOf(const std::string& text, std::initializer_list<const char*> names) {
-    for (const char* name : names) {
-        if (text == name) {
-            return true;
-        }
-    }
-    return false;
-}
-
 std::string iconWordForStat(const std::string& stat, float amount, _stackType stackType) {
     const bool positive = amount > 0.0f;
     if (isOneOf(stat, {"armor", "Armor"})) {

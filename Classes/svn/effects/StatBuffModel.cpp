@@ -10,15 +10,6 @@
 
 namespace {
 
-bool isOneOf(const std::string& text, std::initializer_list<const char*> names) {
-    for (const char* name : names) {
-        if (text == name) {
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 StatBuffModel* StatBuffModel::createStatBuffModel(const char* stat, float amount, int dur,
