@@ -14,6 +14,7 @@
 #include "svn/core/CoreSerializeableTypes.h"
 #include "svn/core/ObjectFactory.h"
 #include "svn/effects/EffectsSerializeableTypes.h"
+#include "svn/items/ItemsSerializeableTypes.h"
 #include "svn/items/SuperItem.h"
 #include "svn/items/SuperItemEffect.h"
 #include "svn/items/TriggeredBuff.h"
@@ -52,9 +53,7 @@ engine::Dictionary* swordDefinition(int grab) {
 void registerTypes() {
     registerCoreSerializeableTypes();
     registerEffectsSerializeableTypes();
-    SuperItem::registerSerializeableType();
-    SuperItemEffect::registerSerializeableType();
-    TriggeredBuff::registerSerializeableType();
+    registerItemsSerializeableTypes();
     ArchiveWriter::setEchoToStandardOutput(false);
 }
 

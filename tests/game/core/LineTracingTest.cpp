@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Seed42.h"
+
 #include <cstdlib>
 #include <vector>
 
@@ -50,17 +52,6 @@ std::string describe(const Cells& cells) {
         text += "(" + std::to_string(c.x) + "," + std::to_string(c.y) + ")";
     }
     return text;
-}
-
-// The draw that follows `skipped` draws of seed 42; the seed is set again afterwards.
-long seed42DrawAfter(int skipped) {
-    srand48(42);
-    for (int i = 0; i < skipped; ++i) {
-        lrand48();
-    }
-    const long draw = lrand48();
-    srand48(42);
-    return draw;
 }
 
 class LineTracingTest : public ::testing::Test {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Seed42.h"
+
 #include <cstdlib>
 #include <set>
 
@@ -9,17 +11,6 @@
 namespace {
 
 const _VTLDirection kReal[] = {DirectionUp, DirectionRight, DirectionDown, DirectionLeft};
-
-// The draw that comes after `skipped` draws of seed 42; the seed is set again afterwards.
-long seed42DrawAfter(int skipped) {
-    srand48(42);
-    for (int i = 0; i < skipped; ++i) {
-        lrand48();
-    }
-    const long draw = lrand48();
-    srand48(42);
-    return draw;
-}
 
 TEST(VTLDirection, NamesOppositesAndStepsTreatUnknownValuesAsNone) {
     EXPECT_STREQ(stringForDirection(DirectionLeft), "left");

@@ -15,6 +15,7 @@
 #include "svn/core/CoreSerializeableTypes.h"
 #include "svn/effects/BuffModel.h"
 #include "svn/effects/EffectsSerializeableTypes.h"
+#include "svn/items/ItemsSerializeableTypes.h"
 #include "svn/items/SuperItem.h"
 #include "svn/items/SuperItemEffect.h"
 #include "svn/items/TriggeredBuff.h"
@@ -67,9 +68,7 @@ protected:
         engine::FileUtils::getInstance().setResourceRoot(VTL_FIXTURES_DIR "/items");
         registerCoreSerializeableTypes();
         registerEffectsSerializeableTypes();
-        SuperItem::registerSerializeableType();
-        SuperItemEffect::registerSerializeableType();
-        TriggeredBuff::registerSerializeableType();
+        registerItemsSerializeableTypes();
         ArchiveWriter::setEchoToStandardOutput(false);
         srand48(3);
     }
