@@ -7,6 +7,7 @@
 #include "engine/actions/Animate.h"
 #include "engine/actions/Hide.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/data/String.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -388,8 +389,12 @@ SuperItem::~SuperItem() = default;
 
 SuperItem* SuperItem::create(engine::Dictionary* definition, bool withMods) {
     auto* item = new SuperItem();
+    {
+        // What building makes and the item does not keep dies here, not at the end of the frame.
+        engine::AutoreleasePool::Scope buildScope;
+        Builder(item, definition, withMods).build();
+    }
     item->autorelease();
-    Builder(item, definition, withMods).build();
     return item;
 }
 
