@@ -1,5 +1,7 @@
 #pragma once
 
+#include <typeinfo>
+
 namespace engine {
 
 class WeakControl;
@@ -45,5 +47,18 @@ private:
     Ref* object_;
     unsigned watchers_ = 1;  // the object itself counts as one
 };
+
+// The object as a T, or none when it is not one. Objects of exactly class T, the common case when
+// reading containers, skip the full dynamic cast.
+template <typename T>
+T* refAs(Ref* object) {
+    if (object == nullptr) {
+        return nullptr;
+    }
+    if (typeid(*object) == typeid(T)) {
+        return static_cast<T*>(object);
+    }
+    return dynamic_cast<T*>(object);
+}
 
 }  // namespace engine

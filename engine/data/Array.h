@@ -29,7 +29,7 @@ public:
     Ref* objectAtIndex(std::size_t index) const;
     template <typename T>
     T* objectAtIndexAs(std::size_t index) const {
-        return dynamic_cast<T*>(objectAtIndex(index));
+        return refAs<T>(objectAtIndex(index));
     }
     // None when empty.
     Ref* lastObject() const;

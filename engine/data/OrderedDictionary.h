@@ -65,7 +65,7 @@ public:
     }
     template <typename T>
     T* objectForKeyAs(const LookupKey& key) const {
-        return dynamic_cast<T*>(objectForKey(key));
+        return refAs<T>(objectForKey(key));
     }
 
     void removeObjectForKey(const LookupKey& key) {

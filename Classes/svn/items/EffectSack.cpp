@@ -31,7 +31,7 @@ std::vector<std::string> rolledArguments(engine::Array* texts) {
         return arguments;
     }
     for (engine::Ref* element : *texts) {
-        auto* text = dynamic_cast<engine::String*>(element);
+        auto* text = engine::refAs<engine::String>(element);
         arguments.push_back(text != nullptr ? rolledArgument(text->getString()) : "");
     }
     return arguments;
@@ -49,8 +49,9 @@ std::vector<Marble> fillBag(engine::Array* entries, int& total) {
     if (entries == nullptr) {
         return bag;
     }
+    bag.reserve(entries->count());
     for (engine::Ref* element : *entries) {
-        auto* entry = dynamic_cast<engine::Dictionary*>(element);
+        auto* entry = engine::refAs<engine::Dictionary>(element);
         if (entry == nullptr) {
             engine::log("effect sack: an entry of \"Effects in Sack\" is not a dictionary, skipped");
             continue;
