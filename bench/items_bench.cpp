@@ -41,12 +41,11 @@ std::string sack(const std::string& key, int grab) {
 }
 
 engine::Dictionary* swordDefinition(int grab) {
-    const std::string text = "<plist><dict>" + entry("Name", "Sword") +
-                             "<key>Equip Data</key><dict>" + entry("Type", "Weapon") +
-                             "<key>Allowed Classes</key><array><string>All</string></array>" +
-                             "<key>Weapon Data</key><dict>" + sack("Attack Success Buffs", grab) +
-                             sack("Critical Attack Buffs", grab) + "</dict>" + sack("Equip Effects", grab) +
-                             "</dict></dict></plist>";
+    const std::string text =
+        "<plist><dict>" + entry("Name", "Sword") + "<key>Equip Data</key><dict>" + entry("Type", "Weapon") +
+        "<key>Allowed Classes</key><array><string>All</string></array>" + "<key>Weapon Data</key><dict>" +
+        sack("Attack Success Buffs", grab) + sack("Critical Attack Buffs", grab) + "</dict>" +
+        sack("Equip Effects", grab) + "</dict></dict></plist>";
     return dynamic_cast<engine::Dictionary*>(engine::PropertyList::readData(text.data(), text.size()));
 }
 

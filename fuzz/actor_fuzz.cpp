@@ -13,9 +13,9 @@
 #include "svn/core/CoreSerializeableTypes.h"
 #include "svn/core/ObjectFactory.h"
 #include "svn/effects/EffectsSerializeableTypes.h"
+#include "svn/items/ItemsSerializeableTypes.h"
 #include "svn/loop/LoopSerializeableTypes.h"
 #include "svn/world/Actor.h"
-#include "svn/items/ItemsSerializeableTypes.h"
 
 namespace {
 

@@ -19,12 +19,12 @@
 #include "svn/effects/EffectsSerializeableTypes.h"
 #include "svn/items/EffectSack.h"
 #include "svn/items/ItemConsumption.h"
+#include "svn/items/ItemsSerializeableTypes.h"
 #include "svn/items/SuperItem.h"
 #include "svn/items/SuperItemEffect.h"
 #include "svn/items/TriggeredBuff.h"
 #include "svn/items/WeaponProficiency.h"
 #include "svn/world/Actor.h"
-#include "svn/items/ItemsSerializeableTypes.h"
 
 namespace {
 

@@ -23,8 +23,12 @@ void ActionEase::stop() {
     ActionInterval::stop();
 }
 
-void ActionEase::update(float time) { inner_->update(ease(time)); }
+void ActionEase::update(float time) {
+    inner_->update(ease(time));
+}
 
-ActionInterval* ActionEase::reversedInner() const { return dynamic_cast<ActionInterval*>(inner_->reverse()); }
+ActionInterval* ActionEase::reversedInner() const {
+    return dynamic_cast<ActionInterval*>(inner_->reverse());
+}
 
 }  // namespace engine

@@ -29,6 +29,8 @@ CallFunc* CallFunc::createForObject(Ref* object, std::function<void(Node*)> call
     return action;
 }
 
-void CallFunc::update(float) { call_(target_); }
+void CallFunc::update(float) {
+    call_(target_);
+}
 
 }  // namespace engine

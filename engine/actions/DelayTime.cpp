@@ -9,6 +9,8 @@ DelayTime* DelayTime::create(float duration) {
     return delay;
 }
 
-FiniteTimeAction* DelayTime::reverse() const { return create(duration_); }
+FiniteTimeAction* DelayTime::reverse() const {
+    return create(duration_);
+}
 
 }  // namespace engine

@@ -11,6 +11,8 @@ FadeIn* FadeIn::create(float duration) {
     return fade;
 }
 
-FiniteTimeAction* FadeIn::reverse() const { return FadeOut::create(duration_); }
+FiniteTimeAction* FadeIn::reverse() const {
+    return FadeOut::create(duration_);
+}
 
 }  // namespace engine

@@ -11,6 +11,8 @@ FadeOut* FadeOut::create(float duration) {
     return fade;
 }
 
-FiniteTimeAction* FadeOut::reverse() const { return FadeIn::create(duration_); }
+FiniteTimeAction* FadeOut::reverse() const {
+    return FadeIn::create(duration_);
+}
 
 }  // namespace engine

@@ -22,6 +22,8 @@ void FadeTo::startWithTarget(Node* target) {
     from_ = fixedFrom_.value_or(target->getOpacity());
 }
 
-void FadeTo::update(float time) { target_->setOpacity(lerp(from_, to_, time)); }
+void FadeTo::update(float time) {
+    target_->setOpacity(lerp(from_, to_, time));
+}
 
 }  // namespace engine

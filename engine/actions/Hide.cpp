@@ -10,6 +10,8 @@ Hide* Hide::create() {
     return action;
 }
 
-void Hide::update(float) { target_->setVisible(false); }
+void Hide::update(float) {
+    target_->setVisible(false);
+}
 
 }  // namespace engine

@@ -30,6 +30,8 @@ void JumpBy::update(float time) {
     target_->setPosition(position.x, position.y + lift);
 }
 
-FiniteTimeAction* JumpBy::reverse() const { return create(duration_, Vec2() - delta_, height_, jumps_); }
+FiniteTimeAction* JumpBy::reverse() const {
+    return create(duration_, Vec2() - delta_, height_, jumps_);
+}
 
 }  // namespace engine

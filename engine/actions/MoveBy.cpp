@@ -22,8 +22,12 @@ void MoveBy::startWithTarget(Node* target) {
     end_ = start_ + delta_;
 }
 
-void MoveBy::update(float time) { target_->setPosition(lerp(start_, end_, time)); }
+void MoveBy::update(float time) {
+    target_->setPosition(lerp(start_, end_, time));
+}
 
-FiniteTimeAction* MoveBy::reverse() const { return create(duration_, Vec2() - delta_); }
+FiniteTimeAction* MoveBy::reverse() const {
+    return create(duration_, Vec2() - delta_);
+}
 
 }  // namespace engine

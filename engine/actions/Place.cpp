@@ -11,6 +11,8 @@ Place* Place::create(const Vec2& position) {
     return action;
 }
 
-void Place::update(float) { target_->setPosition(position_); }
+void Place::update(float) {
+    target_->setPosition(position_);
+}
 
 }  // namespace engine

@@ -26,7 +26,9 @@ void ReverseTime::stop() {
     ActionInterval::stop();
 }
 
-void ReverseTime::update(float time) { inner_->update(1.0f - time); }
+void ReverseTime::update(float time) {
+    inner_->update(1.0f - time);
+}
 
 FiniteTimeAction* ReverseTime::reverse() const {
     FiniteTimeAction* reversed = inner_->reverse();

@@ -18,8 +18,12 @@ void RotateBy::startWithTarget(Node* target) {
     end_ = start_ + degrees_;
 }
 
-void RotateBy::update(float time) { target_->setRotation(lerp(start_, end_, time)); }
+void RotateBy::update(float time) {
+    target_->setRotation(lerp(start_, end_, time));
+}
 
-FiniteTimeAction* RotateBy::reverse() const { return create(duration_, -degrees_); }
+FiniteTimeAction* RotateBy::reverse() const {
+    return create(duration_, -degrees_);
+}
 
 }  // namespace engine

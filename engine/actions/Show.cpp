@@ -10,6 +10,8 @@ Show* Show::create() {
     return action;
 }
 
-void Show::update(float) { target_->setVisible(true); }
+void Show::update(float) {
+    target_->setVisible(true);
+}
 
 }  // namespace engine

@@ -27,6 +27,8 @@ void TintBy::startWithTarget(Node* target) {
     to_ = {shifted(from_.r, deltaRed_), shifted(from_.g, deltaGreen_), shifted(from_.b, deltaBlue_)};
 }
 
-FiniteTimeAction* TintBy::reverse() const { return create(duration_, -deltaRed_, -deltaGreen_, -deltaBlue_); }
+FiniteTimeAction* TintBy::reverse() const {
+    return create(duration_, -deltaRed_, -deltaGreen_, -deltaBlue_);
+}
 
 }  // namespace engine

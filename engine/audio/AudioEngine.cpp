@@ -60,11 +60,17 @@ void AudioEngine::stopBackgroundMusic(bool releaseData) {
     }
 }
 
-void AudioEngine::pauseBackgroundMusic() { device().pauseMusic(); }
+void AudioEngine::pauseBackgroundMusic() {
+    device().pauseMusic();
+}
 
-void AudioEngine::resumeBackgroundMusic() { device().resumeMusic(); }
+void AudioEngine::resumeBackgroundMusic() {
+    device().resumeMusic();
+}
 
-bool AudioEngine::isBackgroundMusicPlaying() const { return device().isMusicPlaying(); }
+bool AudioEngine::isBackgroundMusicPlaying() const {
+    return device().isMusicPlaying();
+}
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
     musicVolume_ = saneVolume(volume);
@@ -85,7 +91,9 @@ void AudioEngine::stopEffect(unsigned id) {
     }
 }
 
-void AudioEngine::stopAllEffects() { device().stopAllEffects(); }
+void AudioEngine::stopAllEffects() {
+    device().stopAllEffects();
+}
 
 void AudioEngine::setEffectsVolume(float volume) {
     effectsVolume_ = saneVolume(volume);

@@ -51,8 +51,9 @@ struct AffineTransform {
     }
     // This transform applied after `inner`.
     constexpr AffineTransform concat(const AffineTransform& inner) const {
-        return {a * inner.a + c * inner.b,   b * inner.a + d * inner.b,   a * inner.c + c * inner.d,
-                b * inner.c + d * inner.d,   a * inner.tx + c * inner.ty + tx, b * inner.tx + d * inner.ty + ty};
+        return {a * inner.a + c * inner.b,        b * inner.a + d * inner.b,
+                a * inner.c + c * inner.d,        b * inner.c + d * inner.d,
+                a * inner.tx + c * inner.ty + tx, b * inner.tx + d * inner.ty + ty};
     }
     AffineTransform inverted() const {
         float determinant = a * d - b * c;
@@ -60,8 +61,12 @@ struct AffineTransform {
             return identity();
         }
         float inverse = 1.0f / determinant;
-        return {d * inverse,  -b * inverse, -c * inverse, a * inverse,
-                (c * ty - d * tx) * inverse, (b * tx - a * ty) * inverse};
+        return {d * inverse,
+                -b * inverse,
+                -c * inverse,
+                a * inverse,
+                (c * ty - d * tx) * inverse,
+                (b * tx - a * ty) * inverse};
     }
 };
 

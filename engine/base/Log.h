@@ -49,9 +49,9 @@ private:
 
 }  // namespace engine
 
-#define VTL_ASSERT(condition)                                          \
-    do {                                                               \
-        if (!(condition)) {                                            \
-            ::engine::assertionFailed(__FILE__, __func__, __LINE__);   \
-        }                                                              \
+#define VTL_ASSERT(condition)                                        \
+    do {                                                             \
+        if (!(condition)) {                                          \
+            ::engine::assertionFailed(__FILE__, __func__, __LINE__); \
+        }                                                            \
     } while (false)

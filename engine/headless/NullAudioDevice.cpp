@@ -2,10 +2,16 @@
 
 namespace engine {
 
-bool NullAudioDevice::open() { return false; }
+bool NullAudioDevice::open() {
+    return false;
+}
 
-bool NullAudioDevice::playMusic(const std::string&, bool) { return false; }
+bool NullAudioDevice::playMusic(const std::string&, bool) {
+    return false;
+}
 
-unsigned NullAudioDevice::playEffect(const std::string&, bool) { return 0; }
+unsigned NullAudioDevice::playEffect(const std::string&, bool) {
+    return 0;
+}
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 
 namespace engine {
 
-std::string AudioCall::fileName() const { return file.substr(file.rfind('/') + 1); }
+std::string AudioCall::fileName() const {
+    return file.substr(file.rfind('/') + 1);
+}
 
 bool RecordingAudioDevice::open() {
     calls_.emplace_back("open");

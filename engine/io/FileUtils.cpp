@@ -138,7 +138,9 @@ FileUtils& FileUtils::getInstance() {
 
 FileUtils::FileUtils() : resourceRoot_(programDirectory() + "Resources/") {}
 
-void FileUtils::setResourceRoot(const std::string& directory) { resourceRoot_ = withSeparator(directory); }
+void FileUtils::setResourceRoot(const std::string& directory) {
+    resourceRoot_ = withSeparator(directory);
+}
 
 bool FileUtils::isBareFilename(const std::string& name) {
     return !name.empty() && name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos &&
@@ -186,7 +188,9 @@ const std::string& FileUtils::getWritablePath() {
     return writablePath_;
 }
 
-bool FileUtils::isFileExist(const std::string& path) const { return getFileSize(path) >= 0; }
+bool FileUtils::isFileExist(const std::string& path) const {
+    return getFileSize(path) >= 0;
+}
 
 long FileUtils::getFileSize(const std::string& path) const {
     struct stat status;

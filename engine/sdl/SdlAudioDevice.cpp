@@ -24,7 +24,9 @@ int mixerVolume(float volume) {
 
 }  // namespace
 
-SdlAudioDevice::~SdlAudioDevice() { close(); }
+SdlAudioDevice::~SdlAudioDevice() {
+    close();
+}
 
 bool SdlAudioDevice::open() {
     if (open_) {

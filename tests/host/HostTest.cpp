@@ -11,10 +11,10 @@
 #include "engine/io/FileUtils.h"
 #include "engine/scene/TextInput.h"
 #include "engine/sdl/SdlInput.h"
-#include "support/VirtualPad.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/time/Director.h"
 #include "jni/ControllerReports.h"
+#include "support/VirtualPad.h"
 
 namespace {
 

@@ -22,7 +22,8 @@ Lines splitLines(std::string_view text) {
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
-        std::string_view line = text.substr(start, (end == std::string_view::npos ? text.size() : end) - start);
+        std::string_view line =
+            text.substr(start, (end == std::string_view::npos ? text.size() : end) - start);
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
         }
@@ -201,7 +202,8 @@ private:
     }
 
     // The block runs to the first line holding '}' (that line included), or to the record's end line.
-    bool parseBlock(ArchiveRecord& record, std::string_view opening, std::size_t colon, std::size_t lineIndex) {
+    bool parseBlock(ArchiveRecord& record, std::string_view opening, std::size_t colon,
+                    std::size_t lineIndex) {
         std::size_t first = position_;
         std::size_t last = first;
         bool named = false;
@@ -209,7 +211,8 @@ private:
             named = named || lines_[last].find(":::") != std::string_view::npos;
             ++last;
         }
-        const bool closedByItsOwnLine = last < lines_.size() && !lines_[last].empty() && lines_[last].front() != '}';
+        const bool closedByItsOwnLine =
+            last < lines_.size() && !lines_[last].empty() && lines_[last].front() != '}';
         position_ = closedByItsOwnLine ? last + 1 : last;
         if (!closedByItsOwnLine) {
             engine::log("archive: the block at line %zu has no closing line", lineIndex + 1);
@@ -257,7 +260,8 @@ std::string checkRecords(const std::vector<ArchiveRecord>& records,
         }
         for (int id : record.references) {
             if (indexById.find(id) == indexById.end()) {
-                return "record " + std::to_string(record.id) + " refers to a missing record " + std::to_string(id);
+                return "record " + std::to_string(record.id) + " refers to a missing record " +
+                       std::to_string(id);
             }
         }
     }
@@ -278,7 +282,8 @@ std::vector<std::size_t> buildOrder(std::vector<ArchiveRecord>& records,
                                     const std::unordered_map<int, std::size_t>& indexById) {
     std::vector<std::vector<std::size_t>> dependents(records.size());
     std::vector<std::size_t> waitingFor(records.size());
-    std::priority_queue<std::pair<int, std::size_t>, std::vector<std::pair<int, std::size_t>>, std::greater<>> ready;
+    std::priority_queue<std::pair<int, std::size_t>, std::vector<std::pair<int, std::size_t>>, std::greater<>>
+        ready;
     for (std::size_t index = 0; index < records.size(); ++index) {
         std::vector<int> needed = records[index].references;
         std::sort(needed.begin(), needed.end());
@@ -314,7 +319,7 @@ std::nullopt_t refuse(const std::string& reason) {
 }  // namespace
 
 std::optional<std::vector<ArchiveRecord>> ArchiveRecords::parseAndOrder(std::string_view text,
-                                                                         const ArchivePolicy& policy) {
+                                                                        const ArchivePolicy& policy) {
     const Lines lines = splitLines(text);
     std::vector<ArchiveRecord> parsed;
     RecordParser parser(lines);

@@ -36,5 +36,5 @@ public:
     // The records in build order (each after every record it refers to, lowest ready id first), or
     // none, with one log line, when the text or its graph is refused.
     static std::optional<std::vector<ArchiveRecord>> parseAndOrder(std::string_view text,
-                                                                    const ArchivePolicy& policy);
+                                                                   const ArchivePolicy& policy);
 };

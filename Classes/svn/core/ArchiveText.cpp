@@ -18,7 +18,8 @@ locale_t cLocale() {
 }
 
 bool needsEscape(char character) {
-    return character == '\\' || character == '\n' || character == '\r' || character == '>' || character == '{';
+    return character == '\\' || character == '\n' || character == '\r' || character == '>' ||
+           character == '{';
 }
 
 }  // namespace

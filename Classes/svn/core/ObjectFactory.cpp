@@ -21,8 +21,9 @@ bool ObjectFactory::registerType(int type, const char* className, SerializeableK
     const bool acceptable = isTypeNumber(type) && creator != nullptr && entries_[type].creator == nullptr;
     VTL_ASSERT(acceptable);
     if (!acceptable) {
-        engine::log("saved type %i (%s) not registered: %s", type, className != nullptr ? className : "?",
-                    isTypeNumber(type) && creator != nullptr ? "the number is taken" : "bad number or creator");
+        engine::log(
+            "saved type %i (%s) not registered: %s", type, className != nullptr ? className : "?",
+            isTypeNumber(type) && creator != nullptr ? "the number is taken" : "bad number or creator");
         return false;
     }
     entries_[type] = SerializeableTypeEntry{className, kind, creator};

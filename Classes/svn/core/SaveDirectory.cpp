@@ -28,7 +28,8 @@ void setSerializationFileDir(const std::string& directory) {
 
 extern "C" {
 
-JNIEXPORT void JNICALL Java_com_cindral_VTL_VantrelsOuya_setFileDirectory(JNIEnv*, jobject, jstring directory) {
+JNIEXPORT void JNICALL Java_com_cindral_VTL_VantrelsOuya_setFileDirectory(JNIEnv*, jobject,
+                                                                          jstring directory) {
     setSerializationFileDir(directory != nullptr ? directory->utf8 : std::string());
 }
 }

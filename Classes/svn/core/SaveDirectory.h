@@ -10,5 +10,6 @@ std::string getSerializationFileDir();
 void setSerializationFileDir(const std::string& directory);
 
 // The platform hands the save directory over through this entry.
-extern "C" JNIEXPORT void JNICALL Java_com_cindral_VTL_VantrelsOuya_setFileDirectory(JNIEnv* env, jobject caller,
+extern "C" JNIEXPORT void JNICALL Java_com_cindral_VTL_VantrelsOuya_setFileDirectory(JNIEnv* env,
+                                                                                     jobject caller,
                                                                                      jstring directory);

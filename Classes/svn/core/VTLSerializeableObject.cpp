@@ -49,8 +49,8 @@ std::string intText(long long value) {
 
 // Writes one block of references; `nameAt` gives the entry name of an element, or none for a vector.
 template <typename NameAt>
-void writeBlock(const std::string& key, const char* operation, const std::vector<VTLSerializeableObject*>& objects,
-                NameAt nameAt) {
+void writeBlock(const std::string& key, const char* operation,
+                const std::vector<VTLSerializeableObject*>& objects, NameAt nameAt) {
     ArchiveWriter* writer = writerFor(operation);
     if (writer == nullptr || !isWritableKey(key)) {
         return;
@@ -72,7 +72,8 @@ void writeBlock(const std::string& key, const char* operation, const std::vector
     writer->appendLine("#}\n");
 }
 
-const engine::String* textEntry(engine::Dictionary* dictionary, const std::string& key, const char* operation) {
+const engine::String* textEntry(engine::Dictionary* dictionary, const std::string& key,
+                                const char* operation) {
     engine::Ref* entry = VTLSerializeableObject::deserializeObject<engine::Ref>(dictionary, key);
     if (entry == nullptr) {
         return nullptr;
@@ -92,7 +93,8 @@ std::string numberedKey(const std::string& key, std::size_t count) {
 
 // Appends values read by `read` under KEY1, KEY2, … up to the first missing key.
 template <typename Value, typename Read>
-void readNumbered(engine::Dictionary* dictionary, const std::string& key, std::vector<Value>& into, Read read) {
+void readNumbered(engine::Dictionary* dictionary, const std::string& key, std::vector<Value>& into,
+                  Read read) {
     for (std::size_t count = 1;; ++count) {
         const engine::String* text = textEntry(dictionary, numberedKey(key, count), "deserializePrimVec");
         if (text == nullptr) {
@@ -160,7 +162,8 @@ void VTLSerializeableObject::serializeVec(const std::string& key, engine::Array*
     serializeVec(key, saved);
 }
 
-void VTLSerializeableObject::serializeVec(const std::string& key, const std::vector<VTLSerializeableObject*>& objects) {
+void VTLSerializeableObject::serializeVec(const std::string& key,
+                                          const std::vector<VTLSerializeableObject*>& objects) {
     writeBlock(key, "serializeVec", objects, [](std::size_t) -> const std::string* { return nullptr; });
 }
 
@@ -175,7 +178,8 @@ void VTLSerializeableObject::serializeDict(const std::string& key, const std::ve
     writeBlock(key, "serializeDict", paired, [&names](std::size_t index) { return &names[index]; });
 }
 
-void VTLSerializeableObject::serializePrimVec(const std::string& key, const std::vector<std::string>& values) {
+void VTLSerializeableObject::serializePrimVec(const std::string& key,
+                                              const std::vector<std::string>& values) {
     for (std::size_t index = 0; index < values.size(); ++index) {
         serializeString(numberedKey(key, index + 1), values[index]);
     }
@@ -216,12 +220,14 @@ bool VTLSerializeableObject::deserializeBool(engine::Dictionary* dictionary, con
     return text != nullptr && parseArchiveInt(text->getString()) == 1;
 }
 
-std::string VTLSerializeableObject::deserializeString(engine::Dictionary* dictionary, const std::string& key) {
+std::string VTLSerializeableObject::deserializeString(engine::Dictionary* dictionary,
+                                                      const std::string& key) {
     const engine::String* text = textEntry(dictionary, key, "deserializeString");
     return text != nullptr ? text->getString() : std::string();
 }
 
-engine::Array* VTLSerializeableObject::deserializeVec(engine::Dictionary* dictionary, const std::string& key) {
+engine::Array* VTLSerializeableObject::deserializeVec(engine::Dictionary* dictionary,
+                                                      const std::string& key) {
     engine::Ref* entry = entryForKey(dictionary, key);
     if (auto* array = dynamic_cast<engine::Array*>(entry)) {
         return array;
@@ -232,7 +238,8 @@ engine::Array* VTLSerializeableObject::deserializeVec(engine::Dictionary* dictio
     return engine::Array::create();
 }
 
-engine::Dictionary* VTLSerializeableObject::deserializeDict(engine::Dictionary* dictionary, const std::string& key) {
+engine::Dictionary* VTLSerializeableObject::deserializeDict(engine::Dictionary* dictionary,
+                                                            const std::string& key) {
     engine::Ref* entry = entryForKey(dictionary, key);
     auto* named = dynamic_cast<engine::Dictionary*>(entry);
     if (named == nullptr && entry != nullptr) {
@@ -269,7 +276,8 @@ void VTLSerializeableObject::logWrongKind(const std::string& key, const char* wh
     engine::log("archive key \"%s\" holds %s: read as missing", key.c_str(), what);
 }
 
-const VTLSerializeableObject* VTLSerializeableObject::peekPlainEntry(engine::Ref* entry, const std::string& key) {
+const VTLSerializeableObject* VTLSerializeableObject::peekPlainEntry(engine::Ref* entry,
+                                                                     const std::string& key) {
     if (entry == nullptr) {
         return nullptr;
     }

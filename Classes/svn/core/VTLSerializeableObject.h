@@ -122,7 +122,8 @@ public:
     // Takes the block's plain values of class T, in order; elements already taken or of another
     // class are dropped and logged.
     template <typename T>
-    static std::vector<std::unique_ptr<T>> takeValueVec(engine::Dictionary* dictionary, const std::string& key) {
+    static std::vector<std::unique_ptr<T>> takeValueVec(engine::Dictionary* dictionary,
+                                                        const std::string& key) {
         std::vector<std::unique_ptr<T>> values;
         for (engine::Ref* element : *deserializeVec(dictionary, key)) {
             if (std::unique_ptr<T> value = takeAs<T>(element, key)) {
@@ -136,7 +137,8 @@ public:
     // when its text reads as any integer other than 0.
     static void deserializePrimVec(engine::Dictionary* dictionary, const std::string& key,
                                    std::vector<std::string>& into);
-    static void deserializePrimVec(engine::Dictionary* dictionary, const std::string& key, std::vector<int>& into);
+    static void deserializePrimVec(engine::Dictionary* dictionary, const std::string& key,
+                                   std::vector<int>& into);
     static void deserializePrimVec(engine::Dictionary* dictionary, const std::string& key,
                                    std::vector<float>& into);
     static void deserializePrimVec(engine::Dictionary* dictionary, const std::string& key,

@@ -8,9 +8,7 @@
 #include "svn/effects/EffectDisplay.h"
 #include "svn/world/Actor.h"
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 StatBuffModel* StatBuffModel::createStatBuffModel(const char* stat, float amount, int dur,
                                                   _stackType stackType, int period, const char* iconName) {

@@ -18,13 +18,13 @@
 #include "svn/core/VTLAnimationLoader.h"
 #include "svn/effects/BuffController.h"
 #include "svn/effects/BuffModel.h"
+#include "svn/items/DefinitionText.h"
 #include "svn/items/EffectSack.h"
 #include "svn/items/ItemEffectBuffs.h"
 #include "svn/items/SuperItemEffect.h"
 #include "svn/items/TriggeredBuff.h"
 #include "svn/loop/TurnActionModel.h"
 #include "svn/loop/TurnActionModelMakers.h"
-#include "svn/items/DefinitionText.h"
 
 namespace {
 
@@ -133,8 +133,8 @@ engine::Sprite* detached(engine::Sprite* sprite, bool detach) {
 // The animation loader adds ".anim" itself, so a stored file name ending in it is asked for without.
 std::string animationSetName(const std::string& fileName) {
     const std::string suffix = ".anim";
-    if (fileName.size() >= suffix.size() && fileName.compare(fileName.size() - suffix.size(), suffix.size(),
-                                                             suffix) == 0) {
+    if (fileName.size() >= suffix.size() &&
+        fileName.compare(fileName.size() - suffix.size(), suffix.size(), suffix) == 0) {
         return fileName.substr(0, fileName.size() - suffix.size());
     }
     return fileName;
@@ -145,7 +145,8 @@ bool nameContains(const std::string& name, const char* word) {
 }
 
 template <typename Enum>
-Enum enumerationOrDefault(engine::Dictionary* dictionary, const char* key, int least, int most, Enum fallback) {
+Enum enumerationOrDefault(engine::Dictionary* dictionary, const char* key, int least, int most,
+                          Enum fallback) {
     const int value = VTLSerializeableObject::deserializeInt(dictionary, key);
     if (value < least || value > most) {
         engine::log("Item record: %s %d is out of range", key, value);
@@ -283,10 +284,10 @@ private:
         item_->weaponAttackRange_ = isIntegerOne(weaponData, "Ranged") ? AttackRangeRanged : AttackRangeMelee;
         item_->weaponDamageType_ = dmgTypeForString(textForKey(weaponData, "Damage Type").c_str());
         if (withMods_) {
-            addTriggers(item_->attackConnectBuffTriggers_.get(), dictionaryForKey(weaponData, "Attack Success Buffs"),
-                        BuffTriggerConnect);
-            addTriggers(item_->critSuccessBuffTriggers_.get(), dictionaryForKey(weaponData, "Critical Attack Buffs"),
-                        BuffTriggerCrit);
+            addTriggers(item_->attackConnectBuffTriggers_.get(),
+                        dictionaryForKey(weaponData, "Attack Success Buffs"), BuffTriggerConnect);
+            addTriggers(item_->critSuccessBuffTriggers_.get(),
+                        dictionaryForKey(weaponData, "Critical Attack Buffs"), BuffTriggerCrit);
         }
     }
 
@@ -296,8 +297,9 @@ private:
                 item_->effectsDescriptions_.push_back(effect->getSummary());
             }
             addAdjectiveWords(*effect, words_);
-            TriggeredBuff* triggered = TriggeredBuff::create(effect->getName(), trigger, effect->getDuration(),
-                                                             effect->getStackType(), effect->getChanceToApply());
+            TriggeredBuff* triggered =
+                TriggeredBuff::create(effect->getName(), trigger, effect->getDuration(),
+                                      effect->getStackType(), effect->getChanceToApply());
             for (const std::string& argument : effect->getArguments()) {
                 triggered->addArg(argument);
             }
@@ -577,13 +579,14 @@ void SuperItem::blockToDirection(_VTLDirection direction, PlayerClass playerClas
 void SuperItem::playHeldAnimation(const std::string& animationName) {
     engine::Animation* animation = equipAnimations_ ? equipAnimations_->getAnimation(animationName) : nullptr;
     if (!equipSprite_ || animation == nullptr || animation->getFrames().empty()) {
-        engine::logOnce("held " + equipAnimsName_ + animationName, "Item %s has no animation %s", name_.c_str(),
-                        animationName.c_str());
+        engine::logOnce("held " + equipAnimsName_ + animationName, "Item %s has no animation %s",
+                        name_.c_str(), animationName.c_str());
         return;
     }
     equipSprite_->setDisplayFrame(animation->getFrames().front().spriteFrame.get());
     equipSprite_->setVisible(true);
-    equipSprite_->runAction(engine::Sequence::create(engine::Animate::create(animation), engine::Hide::create()));
+    equipSprite_->runAction(
+        engine::Sequence::create(engine::Animate::create(animation), engine::Hide::create()));
 }
 
 void SuperItem::appendTriggerParameters(TurnActionModel* model) const {
@@ -605,8 +608,8 @@ TurnActionModel* SuperItem::makeRangedAttackModel() const {
         return nullptr;
     }
     TurnActionModel* model = makeRangedAttackTurnActionModel(
-        nameContains(name_, "Bow") ? "bow" : "attack", "0", nameContains(name_, "Wand") ? "Wand-Blast" : "", true,
-        weaponAmmo_.c_str(), "", "", true);
+        nameContains(name_, "Bow") ? "bow" : "attack", "0", nameContains(name_, "Wand") ? "Wand-Blast" : "",
+        true, weaponAmmo_.c_str(), "", "", true);
     appendTriggerParameters(model);
     return model;
 }
@@ -708,8 +711,8 @@ void SuperItem::initWithArchive(engine::Dictionary* dictionary) {
     weaponDamage_ = restoredRange(dictionary, "weaponDamage");
     weaponDamageType_ =
         enumerationOrDefault(dictionary, "weaponDamageType", DmgTypePhysical, DmgTypeFire, DmgTypePhysical);
-    weaponAttackRange_ = enumerationOrDefault(dictionary, "weaponAttackRange", AttackRangeMelee, AttackRangeRanged,
-                                              AttackRangeMelee);
+    weaponAttackRange_ = enumerationOrDefault(dictionary, "weaponAttackRange", AttackRangeMelee,
+                                              AttackRangeRanged, AttackRangeMelee);
     weaponAccuracy_ = deserializeInt(dictionary, "weaponAccuracy");
     weaponBackstab_ = deserializeBool(dictionary, "weaponBackstab");
     weaponCritMultiplier_ = static_cast<float>(deserializeInt(dictionary, "weaponCritMultiplier"));

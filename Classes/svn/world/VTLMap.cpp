@@ -47,8 +47,8 @@ engine::FiniteTimeAction* levelUpIconAction() {
     VTLAnimationSet* events = VTLAnimationLoader::animationSetWithName("events", "events");
     engine::Animation* levelUp = events != nullptr ? events->getAnimation("levelUp") : nullptr;
     engine::FiniteTimeAction* flourish = levelUp != nullptr
-                                             ? static_cast<engine::FiniteTimeAction*>(
-                                                   engine::Repeat::create(engine::Animate::create(levelUp), 2))
+                                             ? static_cast<engine::FiniteTimeAction*>(engine::Repeat::create(
+                                                   engine::Animate::create(levelUp), 2))
                                              : engine::DelayTime::create(0.0f);
     return engine::Sequence::create(flourish, engine::FadeOut::create(0.2f), engine::Hide::create(), nullptr);
 }
@@ -162,9 +162,9 @@ void VTLMap::displayNumberApplicationOverActor(Actor* actor, int amount, const c
     numbersLayer_->addChild(label, actor->getZOrder() + kNumberZAboveActor);
     label->setPosition(actor->getPosition() + engine::Vec2(0.0f, 10.0f));
     label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    label->runAction(
-        engine::Sequence::create(engine::EaseSineOut::create(engine::MoveBy::create(1.0f, engine::Vec2(0.0f, 16.0f))),
-                                 engine::FadeOut::create(0.4f), engine::Hide::create(), nullptr));
+    label->runAction(engine::Sequence::create(
+        engine::EaseSineOut::create(engine::MoveBy::create(1.0f, engine::Vec2(0.0f, 16.0f))),
+        engine::FadeOut::create(0.4f), engine::Hide::create(), nullptr));
     if (big) {
         label->runAction(engine::EaseSineOut::create(engine::ScaleTo::create(0.4f, 2.0f)));
     }

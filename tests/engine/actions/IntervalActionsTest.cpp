@@ -78,30 +78,93 @@ struct IntervalCase {
 };
 
 const IntervalCase kIntervalCases[] = {
-    {"MoveBy", [] { return MoveBy::create(1.0f, {30.0f, -40.0f}); },
-     [](Look& l) { l.position = {25.0f, 0.0f}; }, [](Look& l) { l.position = {40.0f, -20.0f}; }},
-    {"MoveTo", [] { return MoveTo::create(1.0f, {-50.0f, 60.0f}); },
-     [](Look& l) { l.position = {-20.0f, 40.0f}; }, [](Look& l) { l.position = {-50.0f, 60.0f}; }},
-    {"MoveToAwkwardFloats", [] { return MoveTo::create(1.0f, {0.3f, -0.7f}); },
-     [](Look& l) { l.position = {5.15f, 9.65f}; }, [](Look& l) { l.position = {0.3f, -0.7f}; }},
-    {"JumpBy", [] { return JumpBy::create(1.0f, {40.0f, 0.0f}, 30.0f, 1); },
-     [](Look& l) { l.position = {30.0f, 50.0f}; }, [](Look& l) { l.position = {50.0f, 20.0f}; }},
-    {"BezierBy", [] { return BezierBy::create(1.0f, {{0.0f, 40.0f}, {40.0f, 40.0f}, {40.0f, 0.0f}}); },
-     [](Look& l) { l.position = {30.0f, 50.0f}; }, [](Look& l) { l.position = {50.0f, 20.0f}; }},
-    {"BezierTo", [] { return BezierTo::create(1.0f, {{10.0f, 60.0f}, {50.0f, 60.0f}, {50.0f, 20.0f}}); },
-     [](Look& l) { l.position = {30.0f, 50.0f}; }, [](Look& l) { l.position = {50.0f, 20.0f}; }},
+    {"MoveBy",
+     [] {
+         return MoveBy::create(1.0f, {30.0f, -40.0f});
+     },
+     [](Look& l) {
+         l.position = {25.0f, 0.0f};
+     },
+     [](Look& l) {
+         l.position = {40.0f, -20.0f};
+     }},
+    {"MoveTo",
+     [] {
+         return MoveTo::create(1.0f, {-50.0f, 60.0f});
+     },
+     [](Look& l) {
+         l.position = {-20.0f, 40.0f};
+     },
+     [](Look& l) {
+         l.position = {-50.0f, 60.0f};
+     }},
+    {"MoveToAwkwardFloats",
+     [] {
+         return MoveTo::create(1.0f, {0.3f, -0.7f});
+     },
+     [](Look& l) {
+         l.position = {5.15f, 9.65f};
+     },
+     [](Look& l) {
+         l.position = {0.3f, -0.7f};
+     }},
+    {"JumpBy",
+     [] {
+         return JumpBy::create(1.0f, {40.0f, 0.0f}, 30.0f, 1);
+     },
+     [](Look& l) {
+         l.position = {30.0f, 50.0f};
+     },
+     [](Look& l) {
+         l.position = {50.0f, 20.0f};
+     }},
+    {"BezierBy",
+     [] {
+         return BezierBy::create(1.0f, {{0.0f, 40.0f}, {40.0f, 40.0f}, {40.0f, 0.0f}});
+     },
+     [](Look& l) {
+         l.position = {30.0f, 50.0f};
+     },
+     [](Look& l) {
+         l.position = {50.0f, 20.0f};
+     }},
+    {"BezierTo",
+     [] {
+         return BezierTo::create(1.0f, {{10.0f, 60.0f}, {50.0f, 60.0f}, {50.0f, 20.0f}});
+     },
+     [](Look& l) {
+         l.position = {30.0f, 50.0f};
+     },
+     [](Look& l) {
+         l.position = {50.0f, 20.0f};
+     }},
     {"FadeTo", [] { return FadeTo::create(1.0f, 50); }, [](Look& l) { l.opacity = 125; },
      [](Look& l) { l.opacity = 50; }},
     {"FadeInStartsTransparent", [] { return FadeIn::create(1.0f); }, [](Look& l) { l.opacity = 128; },
      [](Look& l) { l.opacity = 255; }},
     {"FadeOutStartsOpaque", [] { return FadeOut::create(1.0f); }, [](Look& l) { l.opacity = 128; },
      [](Look& l) { l.opacity = 0; }},
-    {"TintTo", [] { return TintTo::create(1.0f, 0, 200, 150); }, [](Look& l) { l.color = {100, 150, 100}; },
-     [](Look& l) { l.color = {0, 200, 150}; }},
-    {"TintBy", [] { return TintBy::create(1.0f, -100, 50, 100); }, [](Look& l) { l.color = {150, 125, 100}; },
-     [](Look& l) { l.color = {100, 150, 150}; }},
+    {"TintTo", [] { return TintTo::create(1.0f, 0, 200, 150); },
+     [](Look& l) {
+         l.color = {100, 150, 100};
+     },
+     [](Look& l) {
+         l.color = {0, 200, 150};
+     }},
+    {"TintBy", [] { return TintBy::create(1.0f, -100, 50, 100); },
+     [](Look& l) {
+         l.color = {150, 125, 100};
+     },
+     [](Look& l) {
+         l.color = {100, 150, 150};
+     }},
     {"TintByStopsAtTheEdges", [] { return TintBy::create(1.0f, 100, -150, 30000); },
-     [](Look& l) { l.color = {228, 50, 153}; }, [](Look& l) { l.color = {255, 0, 255}; }},
+     [](Look& l) {
+         l.color = {228, 50, 153};
+     },
+     [](Look& l) {
+         l.color = {255, 0, 255};
+     }},
     {"ScaleTo", [] { return ScaleTo::create(1.0f, 3.0f); },
      [](Look& l) { l.scaleX = 2.5f, l.scaleY = 1.75f; }, [](Look& l) { l.scaleX = 3.0f, l.scaleY = 3.0f; }},
     {"ScaleToXY", [] { return ScaleTo::create(1.0f, 1.0f, 1.5f); },
@@ -117,8 +180,14 @@ const IntervalCase kIntervalCases[] = {
     {"RotateTo", [] { return RotateTo::create(1.0f, 90.0f); }, [](Look& l) { l.rotation = 60.0f; },
      [](Look& l) { l.rotation = 90.0f; }},
     {"DelayTime", [] { return DelayTime::create(1.0f); }, [](Look&) {}, [](Look&) {}},
-    {"ReverseTime", [] { return ReverseTime::create(MoveBy::create(1.0f, {30.0f, -40.0f})); },
-     [](Look& l) { l.position = {25.0f, 0.0f}; }, [](Look&) {}},
+    {"ReverseTime",
+     [] {
+         return ReverseTime::create(MoveBy::create(1.0f, {30.0f, -40.0f}));
+     },
+     [](Look& l) {
+         l.position = {25.0f, 0.0f};
+     },
+     [](Look&) {}},
 };
 
 class IntervalActions : public ActionTest, public ::testing::WithParamInterface<IntervalCase> {};

@@ -46,16 +46,30 @@ struct ReversibleCase {
 
 // Each of these, played and then followed by its reverse, leaves the node as it was.
 const ReversibleCase kReversibleCases[] = {
-    {"MoveBy", [] { return MoveBy::create(0.5f, {30.0f, -40.0f}); }},
-    {"JumpBy", [] { return JumpBy::create(0.5f, {30.0f, -40.0f}, 25.0f, 3); }},
-    {"BezierBy", [] { return BezierBy::create(0.5f, {{0.0f, 40.0f}, {40.0f, 40.0f}, {40.0f, 0.0f}}); }},
+    {"MoveBy",
+     [] {
+         return MoveBy::create(0.5f, {30.0f, -40.0f});
+     }},
+    {"JumpBy",
+     [] {
+         return JumpBy::create(0.5f, {30.0f, -40.0f}, 25.0f, 3);
+     }},
+    {"BezierBy",
+     [] {
+         return BezierBy::create(0.5f, {{0.0f, 40.0f}, {40.0f, 40.0f}, {40.0f, 0.0f}});
+     }},
     {"ScaleBy", [] { return ScaleBy::create(0.5f, 4.0f, 0.25f); }},
     {"RotateBy", [] { return RotateBy::create(0.5f, -135.0f); }},
     {"TintBy", [] { return TintBy::create(0.5f, 40, -60, 100); }},
     {"DelayTime", [] { return DelayTime::create(0.5f); }},
     {"Sequence",
-     [] { return Sequence::create(MoveBy::create(0.2f, {5.0f, 0.0f}), RotateBy::create(0.3f, 45.0f)); }},
-    {"ReverseTime", [] { return ReverseTime::create(MoveBy::create(0.5f, {30.0f, -40.0f})); }},
+     [] {
+         return Sequence::create(MoveBy::create(0.2f, {5.0f, 0.0f}), RotateBy::create(0.3f, 45.0f));
+     }},
+    {"ReverseTime",
+     [] {
+         return ReverseTime::create(MoveBy::create(0.5f, {30.0f, -40.0f}));
+     }},
 };
 
 class Reversible : public ActionTest, public ::testing::WithParamInterface<ReversibleCase> {};
@@ -103,11 +117,12 @@ TEST_F(ReverseOf, BezierIsTheSameCurveRunBackwards) {
 
 TEST_F(ReverseOf, ActionsWithoutANaturalReverseIsNone) {
     FiniteTimeAction* none[] = {
-        MoveTo::create(1.0f, {}),          BezierTo::create(1.0f, {}),    FadeTo::create(1.0f, 10),
-        TintTo::create(1.0f, 1, 2, 3),     ScaleTo::create(1.0f, 2.0f),   RotateTo::create(1.0f, 90.0f),
-        Blink::create(1.0f, 2),            Show::create(),                Place::create({}),
-        CallFunc::create([] {}),           ScaleBy::create(1.0f, 0.0f),
-        Sequence::create(MoveBy::create(1.0f, {}), MoveTo::create(1.0f, {})),
+        MoveTo::create(1.0f, {}),    BezierTo::create(1.0f, {}),
+        FadeTo::create(1.0f, 10),    TintTo::create(1.0f, 1, 2, 3),
+        ScaleTo::create(1.0f, 2.0f), RotateTo::create(1.0f, 90.0f),
+        Blink::create(1.0f, 2),      Show::create(),
+        Place::create({}),           CallFunc::create([] {}),
+        ScaleBy::create(1.0f, 0.0f), Sequence::create(MoveBy::create(1.0f, {}), MoveTo::create(1.0f, {})),
     };
     for (FiniteTimeAction* action : none) {
         EXPECT_EQ(action->reverse(), nullptr);

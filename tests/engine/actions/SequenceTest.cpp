@@ -74,8 +74,8 @@ TEST_F(SequenceAction, RefusesAnEmptyListOrAMissingPart) {
 
 TEST_F(SequenceAction, StoppedMidwayNeverRunsItsLaterParts) {
     Log log;
-    Sequence* sequence = Sequence::create(Probe::create(0.5f, "a", &log), note(log, "c"),
-                                          Probe::create(0.5f, "b", &log));
+    Sequence* sequence =
+        Sequence::create(Probe::create(0.5f, "a", &log), note(log, "c"), Probe::create(0.5f, "b", &log));
     sequence->startWithTarget(node());
     for (int step = 0; step < 10; ++step) {
         sequence->step(kFrame);

@@ -19,12 +19,15 @@ struct StopCase {
 };
 
 const StopCase kStopCases[] = {
-    {"Sequence", [](Probe* part, Log& log) { return Sequence::create(part, Probe::create(0.1f, "b", &log)); },
+    {"Sequence",
+     [](Probe* part, Log& log) { return Sequence::create(part, Probe::create(0.1f, "b", &log)); },
      {"a:start", "a:end", "a:stop"}},
-    {"Spawn", [](Probe* part, Log& log) { return Spawn::create(part, Probe::create(0.5f, "b", &log)); },
+    {"Spawn",
+     [](Probe* part, Log& log) { return Spawn::create(part, Probe::create(0.5f, "b", &log)); },
      {"a:start", "b:start", "a:end", "a:stop", "b:stop"}},
     {"Repeat", [](Probe* part, Log&) { return Repeat::create(part, 3); }, {"a:start", "a:end", "a:stop"}},
-    {"RepeatForever", [](Probe* part, Log&) { return RepeatForever::create(part); },
+    {"RepeatForever",
+     [](Probe* part, Log&) { return RepeatForever::create(part); },
      {"a:start", "a:end", "a:stop"}},
 };
 

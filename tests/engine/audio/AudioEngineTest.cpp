@@ -57,9 +57,8 @@ TEST_F(BackgroundMusic, CallsReachTheDeviceInOrderAndPlayStateFollows) {
 
     EXPECT_EQ(playing, (std::vector<bool>{true, false, true, false, false}));
     const std::vector<AudioCall> expected = {
-        {"playMusic", themePath_, true}, {"pauseMusic"},  {"resumeMusic"},
-        {"stopMusic"},                   {"resumeMusic"}, {"playMusic", themePath_, false},
-        {"stopMusic"},                   {"releaseMusic"},
+        {"playMusic", themePath_, true},  {"pauseMusic"}, {"resumeMusic"},  {"stopMusic"}, {"resumeMusic"},
+        {"playMusic", themePath_, false}, {"stopMusic"},  {"releaseMusic"},
     };
     EXPECT_EQ(device_.calls(), expected);
     EXPECT_EQ(device_.getMusicFile(), "");
@@ -163,8 +162,8 @@ TEST_F(AudioDevices, ANewDeviceIsOpenedWithTheVolumesAndTheOldOneFallsSilent) {
     EXPECT_EQ(device_.callNames(), (Names{"stopMusic", "stopAllEffects"}));
     EXPECT_FALSE(device_.isMusicPlaying());
     EXPECT_FALSE(device_.isEffectPlaying(looping));
-    const std::vector<AudioCall> opened = {{"open"}, {"setMusicVolume", "", false, 0.5f},
-                                           {"setEffectsVolume", "", false, 0.75f}};
+    const std::vector<AudioCall> opened = {
+        {"open"}, {"setMusicVolume", "", false, 0.5f}, {"setEffectsVolume", "", false, 0.75f}};
     EXPECT_EQ(next.calls(), opened);
     audio().setDevice(&device_);
 }

@@ -143,18 +143,63 @@ TEST_F(ItemRecordTest, KeysFollowThePlaceableOnesInOrder) {
     SuperItem* item = sword();
     const std::vector<std::string> present = keysOfItemRecord(archiveOf(item));
     // Zero values write nothing, so compare the keys written against the full order.
-    const std::vector<std::string> order{
-        "mapPoints", "traversable", "x", "y", "name", "description", "invIndex", "dropIndex", "equippable",
-        "consumable", "unique", "showEffectsDescriptions", "effectsDescriptions", "equipmentBuffsLoader",
-        "consumeEffectsIf", "consumeEffectsElse", "consumeEffectsDefault", "consumptionEffectConditional",
-        "consumptionTargetType", "classesAbleToConsume", "classesAbleToEquip", "equipmentType",
-        "thrownEffectName", "thrownEffectAoEIdentifier", "thrownImpactBuffSet", "thrownDamage",
-        "thrownAccuracy", "thrownChanceToBreak", "equipRequiresHeavyArms", "weaponDamage", "weaponDamageType",
-        "weaponAttackRange", "weaponAccuracy", "weaponBackstab", "weaponCritMultiplier", "weaponCritChance",
-        "weaponSwingSound", "weaponHitSound", "weaponKnockbackRange", "weaponKnockbackChance",
-        "weaponOnlyKnocksBackOnCrit", "weaponAmmo", "attackConnectBuffTriggers", "critSuccessBuffTriggers",
-        "chanceToBlock", "armorClass", "armor", "magicResistance", "count", "stackable", "twoHanded",
-        "equipSpriteName", "equipAnimsName", "ammoSpriteName", "shopValue", "pickupSound", "dropSound"};
+    const std::vector<std::string> order{"mapPoints",
+                                         "traversable",
+                                         "x",
+                                         "y",
+                                         "name",
+                                         "description",
+                                         "invIndex",
+                                         "dropIndex",
+                                         "equippable",
+                                         "consumable",
+                                         "unique",
+                                         "showEffectsDescriptions",
+                                         "effectsDescriptions",
+                                         "equipmentBuffsLoader",
+                                         "consumeEffectsIf",
+                                         "consumeEffectsElse",
+                                         "consumeEffectsDefault",
+                                         "consumptionEffectConditional",
+                                         "consumptionTargetType",
+                                         "classesAbleToConsume",
+                                         "classesAbleToEquip",
+                                         "equipmentType",
+                                         "thrownEffectName",
+                                         "thrownEffectAoEIdentifier",
+                                         "thrownImpactBuffSet",
+                                         "thrownDamage",
+                                         "thrownAccuracy",
+                                         "thrownChanceToBreak",
+                                         "equipRequiresHeavyArms",
+                                         "weaponDamage",
+                                         "weaponDamageType",
+                                         "weaponAttackRange",
+                                         "weaponAccuracy",
+                                         "weaponBackstab",
+                                         "weaponCritMultiplier",
+                                         "weaponCritChance",
+                                         "weaponSwingSound",
+                                         "weaponHitSound",
+                                         "weaponKnockbackRange",
+                                         "weaponKnockbackChance",
+                                         "weaponOnlyKnocksBackOnCrit",
+                                         "weaponAmmo",
+                                         "attackConnectBuffTriggers",
+                                         "critSuccessBuffTriggers",
+                                         "chanceToBlock",
+                                         "armorClass",
+                                         "armor",
+                                         "magicResistance",
+                                         "count",
+                                         "stackable",
+                                         "twoHanded",
+                                         "equipSpriteName",
+                                         "equipAnimsName",
+                                         "ammoSpriteName",
+                                         "shopValue",
+                                         "pickupSound",
+                                         "dropSound"};
     std::size_t next = 0;
     for (const std::string& key : present) {
         while (next < order.size() && order[next] != key) {
@@ -172,8 +217,8 @@ TEST_F(ItemRecordTest, DamagedFieldsReadAsTheirDefaults) {
     SuperItem* item = new SuperItem();
     item->autorelease();
     engine::Dictionary* record = engine::Dictionary::create();
-    for (const char* key : {"equipmentType", "armorClass", "weaponDamageType", "consumptionTargetType",
-                            "weaponAttackRange"}) {
+    for (const char* key :
+         {"equipmentType", "armorClass", "weaponDamageType", "consumptionTargetType", "weaponAttackRange"}) {
         record->setObject(engine::String::create("77"), key);
     }
     record->setObject(engine::String::create("0"), "classesAbleToEquip1");

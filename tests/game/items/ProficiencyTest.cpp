@@ -16,11 +16,11 @@
 #include "svn/core/VTLController.h"
 #include "svn/core/VTLMessageRouter.h"
 #include "svn/effects/EffectsSerializeableTypes.h"
+#include "svn/items/ItemsSerializeableTypes.h"
 #include "svn/items/SuperItem.h"
 #include "svn/items/SuperItemEffect.h"
 #include "svn/items/TriggeredBuff.h"
 #include "svn/items/WeaponProficiency.h"
-#include "svn/items/ItemsSerializeableTypes.h"
 
 namespace {
 

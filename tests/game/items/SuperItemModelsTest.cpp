@@ -37,9 +37,9 @@ TEST_F(SuperItemModelsTest, RangedModelNamesAreMatchedWithCase) {
         const char* prefix;
         const char* projectile;
     };
-    for (const Case& c : {Case{"Wand", "attack", "Wand-Blast"}, Case{"Long Bow", "bow", ""},
-                          Case{"Bow of Fire", "bow", ""}, Case{"Longbow", "attack", ""},
-                          Case{"Burning Wand of Ice", "attack", "Wand-Blast"}}) {
+    for (const Case& c :
+         {Case{"Wand", "attack", "Wand-Blast"}, Case{"Long Bow", "bow", ""}, Case{"Bow of Fire", "bow", ""},
+          Case{"Longbow", "attack", ""}, Case{"Burning Wand of Ice", "attack", "Wand-Blast"}}) {
         TurnActionModel* model = itemOfKind(c.name, EquipmentTypeWeapon)->makeRangedAttackModel();
         ASSERT_NE(model, nullptr) << c.name;
         EXPECT_EQ(model->getName(), "RangedAttack");

@@ -53,8 +53,8 @@ std::string sack(const std::string& key, int least, int most, std::initializer_l
         text += "<dict>" + entry("Number of Marbles", "1") + "<key>Type of Marble</key><dict>" +
                 entry("Effect Type", "Buff") + entry("Effect Name", name) + entry("Duration", "3") +
                 entry("Chance to Occur", "25") + entry("Summary", std::string(name) + " %0") +
-                entry("Primary Adjective", adjective) + "<key>Arguments</key><array><string>4</string></array>" +
-                "</dict></dict>";
+                entry("Primary Adjective", adjective) +
+                "<key>Arguments</key><array><string>4</string></array>" + "</dict></dict>";
     }
     return text + "</array></dict>";
 }
@@ -73,27 +73,32 @@ protected:
 };
 
 TEST_F(SuperItemTest, StackSizeGivesCountAndStackability) {
-    SuperItem* single = SuperItem::create(definition(entry("Name", "Rock") + range("Stack Size", 0, 5)), true);
+    SuperItem* single =
+        SuperItem::create(definition(entry("Name", "Rock") + range("Stack Size", 0, 5)), true);
     EXPECT_FALSE(single->isStackable());
     EXPECT_EQ(single->getCount(), 1);
 
     std::set<int> counts;
     for (int draw = 0; draw < 60; ++draw) {
-        SuperItem* stack = SuperItem::create(definition(entry("Name", "Arrow") + range("Stack Size", 3, 5)), true);
+        SuperItem* stack =
+            SuperItem::create(definition(entry("Name", "Arrow") + range("Stack Size", 3, 5)), true);
         EXPECT_TRUE(stack->isStackable());
         counts.insert(stack->getCount());
     }
     EXPECT_EQ(counts, (std::set<int>{3, 4, 5}));
 
     // A range written the wrong way round rolls its least count.
-    EXPECT_EQ(SuperItem::create(definition(entry("Name", "Arrow") + range("Stack Size", 4, 2)), true)->getCount(), 4);
+    EXPECT_EQ(
+        SuperItem::create(definition(entry("Name", "Arrow") + range("Stack Size", 4, 2)), true)->getCount(),
+        4);
 }
 
 TEST_F(SuperItemTest, SpriteIndicesNameZeroPaddedFrames) {
     engine::Texture* texture = engine::Texture::createWithSize("sheet.png", {64, 64});
-    for (const char* name : {"items_09.png", "items_10.png", "items-dropped_10.png", "items-dropped_03.png"}) {
-        engine::SpriteFrameCache::getInstance().addSpriteFrame(engine::SpriteFrame::create(texture, {0, 0, 8, 8}),
-                                                               name);
+    for (const char* name :
+         {"items_09.png", "items_10.png", "items-dropped_10.png", "items-dropped_03.png"}) {
+        engine::SpriteFrameCache::getInstance().addSpriteFrame(
+            engine::SpriteFrame::create(texture, {0, 0, 8, 8}), name);
     }
     struct Case {
         int invIndex, dropIndex;
@@ -143,10 +148,9 @@ TEST_F(SuperItemTest, ClassListsAndRestrictionTexts) {
     for (const Case& c : {Case{{"All"}, true, true, ""}, Case{{"Wizard", "All"}, true, true, ""},
                           Case{{"Crusader", "Wizard"}, true, true, "Equippable by Crusader, Wizard"},
                           Case{{""}, true, true, ""}, Case{{}, false, false, ""}}) {
-        SuperItem* item =
-            SuperItem::create(definition(entry("Name", "Band") + equipData("Ring", classList("Allowed Classes",
-                                                                                              c.names))),
-                              true);
+        SuperItem* item = SuperItem::create(
+            definition(entry("Name", "Band") + equipData("Ring", classList("Allowed Classes", c.names))),
+            true);
         EXPECT_EQ(item->playerClassCanEquip(PlayerClassCrusader), c.crusader);
         EXPECT_EQ(item->playerClassCanEquip(PlayerClassWizard), c.wizard);
         EXPECT_EQ(item->getEquippabilityString(), c.text);
@@ -164,11 +168,11 @@ TEST_F(SuperItemTest, ClassListsAndRestrictionTexts) {
 }
 
 TEST_F(SuperItemTest, DisplayNameAndSplitStacks) {
-    SuperItem* food = SuperItem::create(
-        definition(entry("Name", "Drumstick") + range("Stack Size", 3, 3) + "<key>Consume Effects</key><dict>" +
-                   entry("Target", "Actor") + classList("Allowed Player Classes", {"Bruiser", "Wizard"}) +
-                   "</dict>"),
-        true);
+    SuperItem* food =
+        SuperItem::create(definition(entry("Name", "Drumstick") + range("Stack Size", 3, 3) +
+                                     "<key>Consume Effects</key><dict>" + entry("Target", "Actor") +
+                                     classList("Allowed Player Classes", {"Bruiser", "Wizard"}) + "</dict>"),
+                          true);
     SuperItem* piece = SuperItem::createByDividingStack(food, 1);
     ASSERT_NE(piece, nullptr);
     EXPECT_EQ(piece->getDisplayName(), "Drumstick");
@@ -194,8 +198,8 @@ TEST_F(SuperItemTest, ArmourClassComesFromItsPicture) {
                           Case{"Leather.png", ArmorClassLeather}, Case{"Cloak.png", ArmorClassRobes}}) {
         SuperItem* armour = SuperItem::create(
             definition(entry("Name", "Mail") +
-                       equipData("Armor", "<key>Sprite Data</key><dict>" + entry("Texture Atlas Filename", c.picture) +
-                                              "</dict>")),
+                       equipData("Armor", "<key>Sprite Data</key><dict>" +
+                                              entry("Texture Atlas Filename", c.picture) + "</dict>")),
             true);
         EXPECT_EQ(armour->getArmorClass(), c.armorClass) << c.picture;
     }
@@ -205,8 +209,9 @@ TEST_F(SuperItemTest, ModsDrawTriggersEquipBuffsAndRenameTheItem) {
     const std::string weaponData = "<key>Weapon Data</key><dict>" +
                                    sack("Attack Success Buffs", 1, 1, {"Poison"}, "Venom") +
                                    sack("Critical Attack Buffs", 1, 1, {"Slow"}) + "</dict>";
-    const std::string body = entry("Name", "Sword") +
-                             equipData("Weapon", weaponData + sack("Equip Effects", 1, 1, {"Immobilization"}));
+    const std::string body =
+        entry("Name", "Sword") +
+        equipData("Weapon", weaponData + sack("Equip Effects", 1, 1, {"Immobilization"}));
 
     SuperItem* plain = SuperItem::create(definition(body), false);
     EXPECT_EQ(plain->getName(), "Sword");
@@ -232,7 +237,8 @@ TEST_F(SuperItemTest, ModsDrawTriggersEquipBuffsAndRenameTheItem) {
 
 TEST_F(SuperItemTest, AnUnknownEquipBuffGivesNoBuff) {
     SuperItem* ring = SuperItem::create(
-        definition(entry("Name", "Ring") + equipData("Ring", sack("Equip Effects", 1, 1, {"Nonsense"}))), true);
+        definition(entry("Name", "Ring") + equipData("Ring", sack("Equip Effects", 1, 1, {"Nonsense"}))),
+        true);
     EXPECT_EQ(ring->getEquipBuffs()->count(), 0u);
     EXPECT_EQ(ring->getEffectsDescriptions(), std::vector<std::string>{"Nonsense 4"});
 }
@@ -245,11 +251,12 @@ TEST_F(SuperItemTest, DrawsFollowTheCreationOrder) {
     const std::string weaponData = "<key>Weapon Data</key><dict>" +
                                    sack("Attack Success Buffs", 0, 3, {"Poison", "Burn", "Slow"}) +
                                    sack("Critical Attack Buffs", 0, 3, {"Slow", "Sleep", "Burn"}) + "</dict>";
-    const std::string thrown = "<key>Thrown Data</key><dict>" + sack("Impact Effect", 0, 3, {"Slow", "Burn"}) +
-                               "</dict>";
-    engine::Dictionary* sword = definition(
-        entry("Name", "Sword") + consume + equipData("Weapon", weaponData + sack("Equip Effects", 0, 3, {"Sleep"})) +
-        thrown + range("Stack Size", 1, 1000));
+    const std::string thrown =
+        "<key>Thrown Data</key><dict>" + sack("Impact Effect", 0, 3, {"Slow", "Burn"}) + "</dict>";
+    engine::Dictionary* sword =
+        definition(entry("Name", "Sword") + consume +
+                   equipData("Weapon", weaponData + sack("Equip Effects", 0, 3, {"Sleep"})) + thrown +
+                   range("Stack Size", 1, 1000));
 
     for (long seed : {1L, 2L, 3L, 99L}) {
         srand48(seed);
@@ -263,11 +270,12 @@ TEST_F(SuperItemTest, DrawsFollowTheCreationOrder) {
         }
         const auto connect =
             effectSetForEffectSack(weapon->objectForKeyAs<engine::Dictionary>("Attack Success Buffs"), 6);
-        const auto crit = effectSetForEffectSack(weapon->objectForKeyAs<engine::Dictionary>("Critical Attack Buffs"), 6);
+        const auto crit =
+            effectSetForEffectSack(weapon->objectForKeyAs<engine::Dictionary>("Critical Attack Buffs"), 6);
         effectSetForEffectSack(equip->objectForKeyAs<engine::Dictionary>("Equip Effects"), 6);
-        const auto impact = effectSetForEffectSack(
-            sword->objectForKeyAs<engine::Dictionary>("Thrown Data")->objectForKeyAs<engine::Dictionary>("Impact Effect"),
-            6);
+        const auto impact = effectSetForEffectSack(sword->objectForKeyAs<engine::Dictionary>("Thrown Data")
+                                                       ->objectForKeyAs<engine::Dictionary>("Impact Effect"),
+                                                   6);
         EXPECT_EQ(item->getAttackConnectBuffTriggers()->count(), connect.size());
         EXPECT_EQ(item->getCritSuccessBuffTriggers()->count(), crit.size());
         EXPECT_EQ(item->getThrownImpactBuffSet()->count(), impact.size());
@@ -290,11 +298,13 @@ TEST_F(SuperItemTest, DefinitionTextsReadAsTheGameReadsThem) {
         bool flag;
         bool integerOne;
     };
-    for (const Case& c : {Case{"", false, false}, Case{"0", false, false}, Case{"false", false, false},
-                          Case{"NO", true, false}, Case{"1", true, true}, Case{"01", true, true},
-                          Case{"2", true, false}}) {
-        SuperItem* item = SuperItem::create(
-            definition(entry("Name", "Knife") + entry("Show Mod Descriptions", c.text) + entry("Unique", c.text)), true);
+    for (const Case& c :
+         {Case{"", false, false}, Case{"0", false, false}, Case{"false", false, false},
+          Case{"NO", true, false}, Case{"1", true, true}, Case{"01", true, true}, Case{"2", true, false}}) {
+        SuperItem* item =
+            SuperItem::create(definition(entry("Name", "Knife") + entry("Show Mod Descriptions", c.text) +
+                                         entry("Unique", c.text)),
+                              true);
         EXPECT_EQ(item->getShowEffectsDescriptions(), c.flag) << c.text;
         EXPECT_EQ(item->getIsUnique(), c.integerOne) << c.text;
     }
@@ -328,10 +338,11 @@ protected:
 };
 
 TEST_F(SuperItemAnimationTest, LeftAttackMirrorsTheRightOneAndBlocksKeepTheirDirection) {
-    SuperItem* scimitar = SuperItem::create(
-        definition(entry("Name", "Scimitar") +
-                   equipData("Weapon", "<key>Weapon Data</key><dict>" + entry("Attack Sound", "swing.wav") + "</dict>")),
-        true);
+    SuperItem* scimitar =
+        SuperItem::create(definition(entry("Name", "Scimitar") +
+                                     equipData("Weapon", "<key>Weapon Data</key><dict>" +
+                                                             entry("Attack Sound", "swing.wav") + "</dict>")),
+                          true);
     engine::Sprite* held = scimitar->getEquipSprite(false);
     ASSERT_NE(held, nullptr);
     EXPECT_FALSE(held->isVisible());

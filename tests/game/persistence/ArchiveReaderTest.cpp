@@ -50,8 +50,7 @@ TEST_F(ArchiveReaderTest, HeadsEndLinesAndBlocksParse) {
     EXPECT_EQ(twelve.type, 40);
     ASSERT_EQ(twelve.entries.size(), 2u);
     EXPECT_EQ(twelve.entries[0].kind, ArchiveEntry::Kind::Array);
-    EXPECT_EQ(twelve.entries[0].elements,
-              (std::vector<std::pair<std::string, int>>{{"", 5}, {"", 7}}));
+    EXPECT_EQ(twelve.entries[0].elements, (std::vector<std::pair<std::string, int>>{{"", 5}, {"", 7}}));
     EXPECT_EQ(twelve.entries[1].kind, ArchiveEntry::Kind::Dictionary);
     EXPECT_EQ(twelve.entries[1].elements, (std::vector<std::pair<std::string, int>>{{"a", 5}}));
     std::vector<int> references = twelve.references;
@@ -90,7 +89,8 @@ TEST_F(ArchiveReaderTest, IntegersAreClampedAndCrlfReadsAsLf) {
 
 TEST_F(ArchiveReaderTest, GoodFixturesRestore) {
     for (const char* name : {"good/boxed-point.vtl", "good/graph.vtl", "good/values.vtl"}) {
-        ArchivePolicy policy = std::string(name) == "good/boxed-point.vtl" ? ArchivePolicy(30, {29}) : testPolicy();
+        ArchivePolicy policy =
+            std::string(name) == "good/boxed-point.vtl" ? ArchivePolicy(30, {29}) : testPolicy();
         EXPECT_NE(restoreObjectFromArchiveText(fixture(name), policy), nullptr) << name;
     }
 }
@@ -98,7 +98,8 @@ TEST_F(ArchiveReaderTest, GoodFixturesRestore) {
 // Every damaged file gives none, logs why, and builds nothing at all.
 TEST_F(ArchiveReaderTest, DamagedFilesAreRefusedBeforeAnythingIsBuilt) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(VTL_FIXTURES_DIR) + "/archive/bad")) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(VTL_FIXTURES_DIR) + "/archive/bad")) {
         names.push_back(entry.path().filename().string());
     }
     ASSERT_GE(names.size(), 15u);
@@ -142,8 +143,8 @@ TEST_F(ArchiveReaderTest, MegabyteOfRandomBytesIsRefused) {
 
 TEST_F(ArchiveReaderTest, AReferenceToAnotherClassReadsAsMissing) {
     engine::LogCapture capture;
-    auto* box = dynamic_cast<MapPointObject*>(restoreObjectFromArchiveText(
-        "2:30{\n},\n1:30{\n#mpoMapPoint>2\n}2,\n", ArchivePolicy(30, {29})));
+    auto* box = dynamic_cast<MapPointObject*>(
+        restoreObjectFromArchiveText("2:30{\n},\n1:30{\n#mpoMapPoint>2\n}2,\n", ArchivePolicy(30, {29})));
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->getMapPoint(), MapPoint(0, 0));
     EXPECT_TRUE(capture.contains("mpoMapPoint"));

@@ -151,9 +151,8 @@ TEST_F(ArchiveWriterTest, FlagTextsReadAsTheIntegerOne) {
 }
 
 TEST_F(ArchiveWriterTest, EmptyAndMissingVectorsReadBackEmpty) {
-    std::string text = roundTrip([](ProbeNode& probe) {
-        probe.serializeVec("k", std::vector<VTLSerializeableObject*>{});
-    });
+    std::string text =
+        roundTrip([](ProbeNode& probe) { probe.serializeVec("k", std::vector<VTLSerializeableObject*>{}); });
     EXPECT_EQ(keyLines(text), "#k:{\n#}\n");
     EXPECT_EQ(VTLSerializeableObject::deserializeVec(restored, "k")->count(), 0u);
     EXPECT_EQ(VTLSerializeableObject::deserializeVec(restored, "missing")->count(), 0u);

@@ -63,7 +63,8 @@ TEST_F(ObjectFactoryTest, HeadLaserSavesItsNonDefaultKeysAndRestoresThem) {
               "1:58{\n#name:Head Laser\n#targetingType:3\n#numResponses:1\n#phaseType:1\n"
               "#takesTurnForPlayer:1\n#params1:beam\n#energyCost:5\n},\n");
 
-    auto* restored = dynamic_cast<TurnActionModel*>(restoreObjectFromArchiveText(text, ArchivePolicy(58, {})));
+    auto* restored =
+        dynamic_cast<TurnActionModel*>(restoreObjectFromArchiveText(text, ArchivePolicy(58, {})));
     ASSERT_NE(restored, nullptr);
     EXPECT_FALSE(restored->targetingRequiresLineOfSight);
     EXPECT_TRUE(restored->takesTurnForPlayer);

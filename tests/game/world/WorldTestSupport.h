@@ -10,8 +10,8 @@
 #include "svn/core/CoreSerializeableTypes.h"
 #include "svn/core/ObjectFactory.h"
 #include "svn/items/ItemCatalogue.h"
-#include "svn/world/Actor.h"
 #include "svn/items/ItemsSerializeableTypes.h"
+#include "svn/world/Actor.h"
 
 // The smallest concrete actor: fixed rolls, saved under a type number of its own.
 class TestActor : public Actor {
