@@ -1,5 +1,7 @@
 #include "engine/audio/AudioEngine.h"
 
+#include <string_view>
+
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 
@@ -37,7 +39,13 @@ void AudioEngine::setDevice(AudioDevice* newDevice) {
 }
 
 std::string AudioEngine::soundPath(const std::string& file) const {
-    std::string path = FileUtils::getInstance().findFilename(file);
+    FileUtils& files = FileUtils::getInstance();
+    std::string path = files.findFilename(file);
+    // Tracks named as ".mp3" ship as Ogg Vorbis under the same stem.
+    constexpr std::string_view kMp3 = ".mp3";
+    if (path.empty() && file.size() > kMp3.size() && file.ends_with(kMp3)) {
+        path = files.findFilename(file.substr(0, file.size() - kMp3.size()) + ".ogg");
+    }
     if (path.empty()) {
         logOnce("sound:" + file, "sound '%s' not played: no such file in the resources", file.c_str());
     }

@@ -7,7 +7,8 @@
 namespace engine {
 
 // The game's music and sound effects, by bare file name in the resource root
-// (mp3, ogg or wav). A name that is refused or not found plays nothing and
+// (mp3, ogg or wav). A ".mp3" name that is absent plays the ".ogg" file of
+// the same stem. A name that is refused or not found plays nothing and
 // logs once. Sound goes to the device set, or nowhere when none is.
 class AudioEngine {
 public:

@@ -1,0 +1,194 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/RefPtr.h"
+#include "engine/io/FileUtils.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
+#include "engine/sdl/SdlRenderer.h"
+
+namespace {
+
+const std::string kRecords = std::string(VTL_FIXTURES_DIR) + "/look/";
+constexpr int kWidth = 640;
+constexpr int kHeight = 360;
+constexpr const char* kSheets[] = {"Bruiser-Robes.plist",
+                                   "Crusader-Robes-Plate.plist",
+                                   "Crusader-Leather-Chain.plist",
+                                   "Scoundrel-Leather.plist",
+                                   "Scoundrel-Chain.plist",
+                                   "Wizard-Robes.plist",
+                                   "Wizard-Chain.plist",
+                                   "Dino.plist",
+                                   "Bandit Hole 1.plist",
+                                   "Bandit Hole 2.plist",
+                                   "Bandit Hole 3.plist",
+                                   "Genie.plist",
+                                   "Dungeon.plist",
+                                   "Dungeon2.plist",
+                                   "Dark Pope.plist",
+                                   "Hell.plist",
+                                   "Satan's Bodyguard.plist",
+                                   "Satan Vampire Bat.plist",
+                                   "Satan.plist",
+                                   "items.plist",
+                                   "door-treasure.plist",
+                                   "map-overhangs.plist",
+                                   "hellLava.plist",
+                                   "explosions.plist",
+                                   "projectiles.plist"};
+
+SDL_Surface* loadRgba(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (loaded == nullptr) {
+        return nullptr;
+    }
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    return converted;
+}
+
+// Draws a node tree through the SDL renderer into an off-screen picture and compares it with the
+// committed look of record. VTL_UPDATE_LOOK=1 writes the fresh picture over the record instead.
+class LookOfRecord : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        IMG_Init(IMG_INIT_PNG);
+        oldRoot_ = engine::FileUtils::getInstance().getResourceRoot();
+        engine::FileUtils::getInstance().setResourceRoot(VTL_BUILD_RESOURCES_DIR);
+        // Pictures read earlier in this process may lack their pixels: start the caches afresh.
+        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
+        engine::TextureCache::getInstance().removeAllTextures();
+        engine::TextureCache::getInstance().setDecodePixels(true);
+        target_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(target_, nullptr);
+        sdlRenderer_ = SDL_CreateSoftwareRenderer(target_);
+        ASSERT_NE(sdlRenderer_, nullptr) << SDL_GetError();
+        renderer_ = std::make_unique<engine::SdlRenderer>(sdlRenderer_);
+        renderer_->setClearColor(engine::Color4B{24, 22, 30, 255});
+        for (const char* sheet : kSheets) {
+            ASSERT_TRUE(engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet)) << sheet;
+        }
+    }
+    void TearDown() override {
+        renderer_.reset();
+        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
+        engine::TextureCache::getInstance().removeAllTextures();
+        engine::TextureCache::getInstance().setDecodePixels(false);
+        engine::AutoreleasePool::getInstance().drain();
+        SDL_DestroyRenderer(sdlRenderer_);
+        SDL_FreeSurface(target_);
+        engine::FileUtils::getInstance().setResourceRoot(oldRoot_);
+        IMG_Quit();
+        SDL_Quit();
+    }
+
+    // A row of frames at twice their size, left to right from (x, y) in window points (y up).
+    static void addRow(engine::Node* root, const std::vector<std::string>& frames, float y,
+                       float step = 52.0f) {
+        float x = 36.0f;
+        for (const std::string& name : frames) {
+            engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(name);
+            ASSERT_NE(sprite, nullptr) << name;
+            sprite->setPosition(engine::Vec2(x, y));
+            sprite->setScale(1.25f);
+            root->addChild(sprite);
+            x += step;
+        }
+    }
+
+    void expectLooksLikeRecord(engine::Node* root, const std::string& recordName) {
+        const std::string fresh = std::string(VTL_BINARY_DIR) + "/look-" + recordName;
+        renderer_->beginFrame();
+        root->visit(*renderer_, engine::AffineTransform{1, 0, 0, 1, 0, 0});
+        ASSERT_TRUE(renderer_->saveScreenshot(fresh));
+        renderer_->endFrame();
+        const char* update = std::getenv("VTL_UPDATE_LOOK");
+        if (update != nullptr && std::string(update) == "1") {
+            std::filesystem::create_directories(kRecords);
+            std::filesystem::copy_file(fresh, kRecords + recordName,
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+        SDL_Surface* actual = loadRgba(fresh);
+        SDL_Surface* record = loadRgba(kRecords + recordName);
+        ASSERT_NE(actual, nullptr);
+        ASSERT_NE(record, nullptr) << "no look of record " << kRecords + recordName;
+        ASSERT_EQ(actual->w, record->w);
+        ASSERT_EQ(actual->h, record->h);
+        // Within a small tolerance: at most 1 % of the pixels may differ by more than 24 in a channel.
+        long differing = 0;
+        for (int y = 0; y < actual->h; ++y) {
+            const auto* a = static_cast<const Uint8*>(actual->pixels) + y * actual->pitch;
+            const auto* r = static_cast<const Uint8*>(record->pixels) + y * record->pitch;
+            for (int x = 0; x < actual->w * 4; x += 4) {
+                int worst = 0;
+                for (int c = 0; c < 4; ++c) {
+                    worst = std::max(worst, std::abs(a[x + c] - r[x + c]));
+                }
+                differing += worst > 24 ? 1 : 0;
+            }
+        }
+        SDL_FreeSurface(actual);
+        SDL_FreeSurface(record);
+        EXPECT_LE(differing, static_cast<long>(kWidth) * kHeight / 100)
+            << fresh << " differs from the look of record " << recordName;
+    }
+
+    SDL_Surface* target_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    std::unique_ptr<engine::SdlRenderer> renderer_;
+    std::string oldRoot_;
+};
+
+// The first frame of an actor set's "idle-down" (index 2 × 2 = frame 5).
+std::string idleDown(const std::string& prefix) {
+    return prefix + "_05.png";
+}
+
+TEST_F(LookOfRecord, ClassesMonstersItemsAndTerrainAreTellApart) {
+    engine::RefPtr<engine::Node> root(engine::Node::create());
+    addRow(root.get(),
+           {idleDown("Bruiser-Robes"), idleDown("Crusader-Plate"), idleDown("Scoundrel-Leather"),
+            idleDown("Wizard-Robes"), idleDown("Crusader-Leather"), idleDown("Scoundrel-Chain"),
+            idleDown("Wizard-Chain"), idleDown("Dino")},
+           330.0f);
+    addRow(root.get(),
+           {idleDown("Rat"), idleDown("Bully"), idleDown("Black Bandit"), idleDown("Metal Bandit"),
+            idleDown("Flour"), idleDown("Sniper"), idleDown("Assassin"), idleDown("Fortuneteller"),
+            idleDown("Love Beetle"), idleDown("Peace Beetle"), idleDown("Candy Clown"), idleDown("Genie")},
+           278.0f);
+    addRow(root.get(),
+           {idleDown("Skeleton"), idleDown("Skeleton Archer"), idleDown("Zombie"), idleDown("Ghost"),
+            idleDown("Necromancer"), idleDown("Acolyte"), idleDown("Knight"), idleDown("Black Knight"),
+            idleDown("Sky Baby"), idleDown("Dark Pope")},
+           226.0f);
+    addRow(root.get(),
+           {idleDown("Succubus"), idleDown("Vandella"), idleDown("Quabbus"), idleDown("Bone Demon"),
+            idleDown("Mini Satan"), idleDown("Gingerbread Head"), idleDown("Imp"),
+            idleDown("Satan's Bodyguard"), idleDown("Satan Vampire Bat"), idleDown("Satan")},
+           174.0f);
+    addRow(root.get(),
+           {"items_01.png", "items_02.png", "items_03.png", "items_04.png", "items_05.png", "items_06.png",
+            "items_10.png", "items_13.png", "items_14.png", "items_15.png", "items_17.png", "items_18.png"},
+           122.0f);
+    addRow(root.get(),
+           {"door_01.png", "door_02.png", "treasure-chest_01.png", "treasure-chest_02.png",
+            "map-overhangs_01.png", "map-overhangs_02.png", "map-overhangs_09.png", "map-overhangs_10.png",
+            "hellLava_01.png", "explosion_04.png", "projectile_01.png", "projectile_75.png"},
+           70.0f);
+    expectLooksLikeRecord(root.get(), "contact-sheet.png");
+}
+
+}  // namespace
