@@ -61,6 +61,21 @@ struct TextDraw {
     AffineTransform nodeToWindow;
 };
 
+enum class ShapeType { SolidRect, Rect, Line };
+
+// One shape of a node's own drawing: a filled rectangle, a rectangle's outline or a line. Outlines and
+// lines are as wide as the renderer's line width at the time of the call.
+struct ShapeDraw {
+    DrawInfo info;
+    ShapeType type = ShapeType::SolidRect;
+    // Two opposite corners of a rectangle, or the ends of a line, in node points.
+    Vec2 from;
+    Vec2 to;
+    Color4F color;
+    // Node space to window points.
+    AffineTransform nodeToWindow;
+};
+
 // Where frames are drawn. The director hands the running scene to it once per frame.
 class Renderer {
 public:
@@ -69,6 +84,18 @@ public:
     virtual void endFrame() {}
     virtual void drawTriangles(const TriangleDraw& draw) = 0;
     virtual void drawText(const TextDraw& draw) = 0;
+    // Draws the shape as flat-coloured triangles through `drawTriangles`. An outline's sides do not
+    // overlap, so a translucent outline is even at its corners; a line has no caps.
+    virtual void drawShape(const ShapeDraw& draw);
+    // The width of the outlines and lines drawn after it, in window points; it stays until it is set
+    // again. Anything not positive or not finite counts as 1.
+    virtual void setLineWidth(float width);
+    float getLineWidth() const { return lineWidth_; }
+
+private:
+    float lineWidth_ = 1.0f;
+    // Reused from shape to shape so that drawing does not allocate.
+    TriangleDraw shapeTriangles_;
 };
 
 }  // namespace engine

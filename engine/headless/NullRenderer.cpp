@@ -6,4 +6,6 @@ void NullRenderer::drawTriangles(const TriangleDraw&) {}
 
 void NullRenderer::drawText(const TextDraw&) {}
 
+void NullRenderer::drawShape(const ShapeDraw&) {}
+
 }  // namespace engine

@@ -9,6 +9,7 @@ class NullRenderer : public Renderer {
 public:
     void drawTriangles(const TriangleDraw& draw) override;
     void drawText(const TextDraw& draw) override;
+    void drawShape(const ShapeDraw& draw) override;
 };
 
 }  // namespace engine

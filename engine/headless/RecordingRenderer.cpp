@@ -11,29 +11,18 @@ void RecordingRenderer::endFrame() {
 }
 
 void RecordingRenderer::drawTriangles(const TriangleDraw& draw) {
-    Call& call = nextCall();
-    call.type = CallType::Triangles;
+    Call& call = nextCall(CallType::Triangles);
     call.info = draw.info;
     call.texture = draw.texture;
-    call.firstVertex = vertices_.size();
     call.vertexCount = draw.vertices.size();
-    call.firstIndex = indices_.size();
     call.indexCount = draw.indices.size();
-    call.text.clear();
-    call.fontFile.clear();
     vertices_.insert(vertices_.end(), draw.vertices.begin(), draw.vertices.end());
     indices_.insert(indices_.end(), draw.indices.begin(), draw.indices.end());
 }
 
 void RecordingRenderer::drawText(const TextDraw& draw) {
-    Call& call = nextCall();
-    call.type = CallType::Text;
+    Call& call = nextCall(CallType::Text);
     call.info = draw.info;
-    call.texture = nullptr;
-    call.firstVertex = vertices_.size();
-    call.vertexCount = 0;
-    call.firstIndex = indices_.size();
-    call.indexCount = 0;
     call.text = draw.text;
     call.fontFile = draw.fontFile;
     call.fontSize = draw.fontSize;
@@ -42,6 +31,25 @@ void RecordingRenderer::drawText(const TextDraw& draw) {
     call.vAlignment = draw.vAlignment;
     call.textColor = draw.color;
     call.nodeToWindow = draw.nodeToWindow;
+}
+
+void RecordingRenderer::drawShape(const ShapeDraw& draw) {
+    Call& call = nextCall(CallType::Shape);
+    call.info = draw.info;
+    call.nodeToWindow = draw.nodeToWindow;
+    call.shapeType = draw.type;
+    call.from = draw.nodeToWindow.apply(draw.from);
+    call.to = draw.nodeToWindow.apply(draw.to);
+    call.shapeColor = draw.color;
+    call.lineWidth = getLineWidth();
+}
+
+void RecordingRenderer::setLineWidth(float width) {
+    Renderer::setLineWidth(width);
+    Call& call = nextCall(CallType::LineWidth);
+    call.info = DrawInfo{};
+    call.info.kind = "LineWidth";
+    call.lineWidth = getLineWidth();
 }
 
 void RecordingRenderer::clear() {
@@ -96,11 +104,20 @@ std::span<const int> RecordingRenderer::indices(const Call& call) const {
     return {indices_.data() + call.firstIndex, call.indexCount};
 }
 
-RecordingRenderer::Call& RecordingRenderer::nextCall() {
+RecordingRenderer::Call& RecordingRenderer::nextCall(CallType type) {
     if (callCount_ == calls_.size()) {
         calls_.emplace_back();
     }
-    return calls_[callCount_++];
+    Call& call = calls_[callCount_++];
+    call.type = type;
+    call.texture = nullptr;
+    call.firstVertex = vertices_.size();
+    call.vertexCount = 0;
+    call.firstIndex = indices_.size();
+    call.indexCount = 0;
+    call.text.clear();
+    call.fontFile.clear();
+    return call;
 }
 
 }  // namespace engine

@@ -14,10 +14,12 @@ class Texture;
 
 // Keeps a list of the draw calls of the current frame, in drawing order, so
 // that tests can check what would be on screen. `beginFrame` starts a new
-// list; calls made outside a frame add to the current one.
+// list; calls made outside a frame add to the current one. A node's own
+// shapes are kept as shapes (not as triangles), and each change of the line
+// width is a call of its own, of kind "LineWidth".
 class RecordingRenderer : public Renderer {
 public:
-    enum class CallType { Triangles, Text };
+    enum class CallType { Triangles, Text, Shape, LineWidth };
 
     struct Call {
         CallType type = CallType::Triangles;
@@ -36,13 +38,23 @@ public:
         TextHAlignment hAlignment = TextHAlignment::Left;
         TextVAlignment vAlignment = TextVAlignment::Top;
         Color4B textColor;
+        // Text and shape calls.
         AffineTransform nodeToWindow;
+        // Shape calls: the type, the two corners or ends in window points, the colour as given.
+        ShapeType shapeType = ShapeType::SolidRect;
+        Vec2 from;
+        Vec2 to;
+        Color4F shapeColor;
+        // Shape calls: the width outlines and lines were drawn at; line-width calls: the new width.
+        float lineWidth = 1.0f;
     };
 
     void beginFrame() override;
     void endFrame() override;
     void drawTriangles(const TriangleDraw& draw) override;
     void drawText(const TextDraw& draw) override;
+    void drawShape(const ShapeDraw& draw) override;
+    void setLineWidth(float width) override;
     // Forgets the current list.
     void clear();
 
@@ -65,8 +77,9 @@ public:
     std::span<const int> indices(const Call& call) const;
 
 private:
-    // Reuses the slot left by an earlier frame, so that a steady frame does not allocate.
-    Call& nextCall();
+    // Reuses the slot left by an earlier frame, so that a steady frame does not allocate; starts
+    // with no vertices, no indices and no text.
+    Call& nextCall(CallType type);
 
     std::vector<Call> calls_;
     std::size_t callCount_ = 0;
