@@ -2,11 +2,31 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <vector>
+
 #include "engine/base/AutoreleasePool.h"
 #include "engine/headless/RecordingRenderer.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Director.h"
+#include "svn/world/Actor.h"
+
+// An actor with two floats of its own for meters to watch.
+class WatchedActor : public Actor {
+public:
+    static WatchedActor* create() {
+        auto* actor = new WatchedActor();
+        actor->autorelease();
+        return actor;
+    }
+    float rollMeleeDamage() override { return 0.0f; }
+    float rollRangedDamage() override { return 0.0f; }
+    int getSerializeableType() const override { return 0; }
+
+    float value = 0.0f;
+    float maximum = 0.0f;
+};
 
 // A running scene drawn into a recording renderer at 30 frames a second, with the interface fixtures as
 // the resource root. Pictures the fixtures lack draw as the engine's placeholder.
@@ -40,6 +60,12 @@ protected:
         while (elapsed_ < seconds - 1e-4f) {
             frame();
         }
+    }
+
+    // The recorded calls of one kind and name, in drawing order.
+    std::vector<const engine::RecordingRenderer::Call*> drawn(std::string_view kind,
+                                                              std::string_view name = {}) const {
+        return renderer_.findAll(kind, name);
     }
 
     engine::RecordingRenderer renderer_;
