@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/base/JniTypes.h"
+#include "jni/JniTypes.h"
 
 // The latest controller reports per player, as the controller entries got
 // them. The game's controller records take these entries over once they

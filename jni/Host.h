@@ -5,9 +5,9 @@
 #include <chrono>
 #include <memory>
 
-#include "engine/base/JniTypes.h"
 #include "engine/sdl/GamepadReport.h"
 #include "jni/HostOptions.h"
+#include "jni/JniTypes.h"
 
 namespace engine {
 class AudioDevice;

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "engine/base/JniTypes.h"
-// The save-directory entry belongs to the game's save code.
-#include "svn/core/SaveDirectory.h"
+#include "jni/JniTypes.h"
 
 // The native entries that the activity calls, exported under their Java names.
 extern "C" {
@@ -18,6 +16,11 @@ JNIEXPORT void JNICALL Java_com_cindral_VTL_VantrelsRenderer_nativeInit(JNIEnv* 
 // The activity went to the background or came back: the background music pauses or resumes.
 JNIEXPORT void JNICALL Java_com_cindral_VTL_VantrelsOuya_pause(JNIEnv* env, jobject caller);
 JNIEXPORT void JNICALL Java_com_cindral_VTL_VantrelsOuya_resume(JNIEnv* env, jobject caller);
+
+// The activity names its save directory; the game keeps it (see getSerializationFileDir). No
+// directory keeps an empty one.
+JNIEXPORT void JNICALL Java_com_cindral_VTL_VantrelsOuya_setFileDirectory(JNIEnv* env, jobject caller,
+                                                                          jstring directory);
 
 // The process is about to end: the background music stops and its data is released.
 JNIEXPORT void JNICALL Java_com_cindral_VTL_VantrelsBroadcastReceiver_prepareForExit(JNIEnv* env,

@@ -15,6 +15,7 @@
 #include "engine/time/Director.h"
 #include "jni/ControllerReports.h"
 #include "support/VirtualPad.h"
+#include "svn/core/SaveDirectory.h"
 
 namespace {
 
@@ -85,6 +86,7 @@ TEST_F(HostTest, HeadlessRunStopsAfterItsFramesAndSetsUpTheEngine) {
     EXPECT_DOUBLE_EQ(engine::Director::getInstance().getAnimationInterval(), 1.0 / 30.0);
     EXPECT_EQ(engine::Director::getInstance().getWinSize(), engine::Size(1280, 720));
     EXPECT_EQ(engine::FileUtils::getInstance().getWritablePath(), options.saveDirectory + "/");
+    EXPECT_EQ(getSerializationFileDir(), options.saveDirectory) << "handed over by the save-directory entry";
     EXPECT_FALSE(host->runFrame()) << "no frame past the limit";
 }
 

@@ -25,11 +25,3 @@ void setSerializationFileDir(const std::string& directory) {
     std::lock_guard<std::mutex> lock(directoryMutex());
     storedDirectory() = directory;
 }
-
-extern "C" {
-
-JNIEXPORT void JNICALL Java_com_cindral_VTL_VantrelsOuya_setFileDirectory(JNIEnv*, jobject,
-                                                                          jstring directory) {
-    setSerializationFileDir(directory != nullptr ? directory->utf8 : std::string());
-}
-}

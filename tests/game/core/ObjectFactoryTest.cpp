@@ -108,12 +108,8 @@ TEST_F(ObjectFactoryTest, EveryModelFieldRoundTrips) {
 
 TEST_F(ObjectFactoryTest, TheSaveDirectoryIsStoredButTakesNoPartInPaths) {
     EXPECT_EQ(getSerializationFileDir(), "");
-    VtlJavaString first;
-    first.utf8 = "/somewhere/else";
-    VtlJavaString second;
-    second.utf8 = "/elsewhere/again";
-    Java_com_cindral_VTL_VantrelsOuya_setFileDirectory(nullptr, nullptr, &first);
-    Java_com_cindral_VTL_VantrelsOuya_setFileDirectory(nullptr, nullptr, &second);
+    setSerializationFileDir("/somewhere/else");
+    setSerializationFileDir("/elsewhere/again");
     EXPECT_EQ(getSerializationFileDir(), "/elsewhere/again");
 
     MapPoint point(2, 5);

@@ -61,7 +61,7 @@ ArchivePolicy ArchiveTest::testPolicy() {
 }
 
 std::string ArchiveTest::saveFolder() {
-    return std::string(VTL_BINARY_DIR) + "/persistence-test-save/";
+    return std::string(VTL_BINARY_DIR) + "/archive-test-save/";
 }
 
 std::string ArchiveTest::readSaved(const std::string& name) {
