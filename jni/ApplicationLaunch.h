@@ -8,7 +8,6 @@ public:
     static void launch();
     // Ends the running application: its scene exits and is cleaned up. A later launch starts it afresh.
     static void finish();
-    static bool hasLaunched() { return launched_; }
 
 private:
     static inline bool launched_ = false;

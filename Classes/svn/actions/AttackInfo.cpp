@@ -12,22 +12,22 @@ AttackInfo* AttackInfo::create(MapPoint source, _atkRng range, float damage, int
     return record;
 }
 
-AttackInfo::AttackInfo(MapPoint source, _atkRng range, float damage, int accuracy, bool critical,
-                       bool backstab, _dmgType damageType, _VTLDirection direction,
-                       const std::string& hitSound, MapPoint knockbackLanding, const std::string& description,
-                       SuperItem* weapon)
-    : source(source),
-      range(range),
-      damage(damage),
-      accuracy(accuracy),
-      critical(critical),
-      backstab(backstab),
-      damageType(damageType),
-      direction(direction),
-      hitSound(hitSound),
-      knockbackLanding(knockbackLanding),
+AttackInfo::AttackInfo(MapPoint fromCell, _atkRng reach, float amount, int chanceToHit, bool isCritical,
+                       bool isBackstab, _dmgType typeOfDamage, _VTLDirection towardAttacker,
+                       const std::string& soundOnHit, MapPoint landing, const std::string& logStart,
+                       SuperItem* strikingWeapon)
+    : source(fromCell),
+      range(reach),
+      damage(amount),
+      accuracy(chanceToHit),
+      critical(isCritical),
+      backstab(isBackstab),
+      damageType(typeOfDamage),
+      direction(towardAttacker),
+      hitSound(soundOnHit),
+      knockbackLanding(landing),
       buffs(engine::Array::create()),
-      weapon(weapon),
-      description(description) {}
+      weapon(strikingWeapon),
+      description(logStart) {}
 
 AttackInfo::~AttackInfo() = default;

@@ -6,7 +6,7 @@
 class MapPoint : public VTLSerializeableObject {
 public:
     MapPoint() = default;
-    MapPoint(int x, int y) : x(x), y(y) {}
+    MapPoint(int atX, int atY) : x(atX), y(atY) {}
 
     bool operator==(const MapPoint& other) const { return x == other.x && y == other.y; }
     bool operator!=(const MapPoint& other) const { return !(*this == other); }

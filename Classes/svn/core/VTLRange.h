@@ -6,7 +6,7 @@
 class VTLRange : public VTLSerializeableObject {
 public:
     VTLRange() = default;
-    VTLRange(int location, int length) : location(location), length(length) {}
+    VTLRange(int start, int span) : location(start), length(span) {}
 
     void serializeCustomData() override;
     void initWithArchive(engine::Dictionary* dictionary) override;

@@ -8,8 +8,6 @@
 #include "svn/effects/EffectDisplay.h"
 #include "svn/world/Actor.h"
 
-namespace {}  // namespace
-
 StatBuffModel* StatBuffModel::createStatBuffModel(const char* stat, float amount, int dur,
                                                   _stackType stackType, int period, const char* iconName) {
     StatBuffModel* model = new StatBuffModel();

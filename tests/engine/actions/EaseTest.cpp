@@ -57,7 +57,7 @@ TEST_P(Eases, ReverseEndsWhereTheInnerReverseEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Curves, Eases, ::testing::ValuesIn(kEaseCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 using EaseReverse = ActionTest;
 

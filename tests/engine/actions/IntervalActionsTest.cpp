@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <string>
 
 #include "ActionTestSupport.h"
 #include "engine/actions/BezierBy.h"
@@ -219,13 +220,19 @@ TEST_P(IntervalActions, ReachTheirHalfWayLookAndEndExactlyOnTheirTarget) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AtThirtyFramesASecond, IntervalActions, ::testing::ValuesIn(kIntervalCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 struct TurnCase {
     float from;
     float to;
     float halfWay;
 };
+
+// Whole angles as test names: "Minus170" for -170.
+std::string angleName(float degrees) {
+    int whole = static_cast<int>(degrees);
+    return (whole < 0 ? "Minus" : "") + std::to_string(std::abs(whole));
+}
 
 class RotateToTurns : public ActionTest, public ::testing::WithParamInterface<TurnCase> {};
 
@@ -244,7 +251,11 @@ INSTANTIATE_TEST_SUITE_P(Angles, RotateToTurns,
                          ::testing::Values(TurnCase{0.0f, 90.0f, 45.0f}, TurnCase{30.0f, 300.0f, -15.0f},
                                            TurnCase{350.0f, 10.0f, 360.0f}, TurnCase{10.0f, 350.0f, 0.0f},
                                            TurnCase{-170.0f, 170.0f, -180.0f},
-                                           TurnCase{720.0f, 45.0f, 742.5f}, TurnCase{0.0f, -270.0f, 45.0f}));
+                                           TurnCase{720.0f, 45.0f, 742.5f}, TurnCase{0.0f, -270.0f, 45.0f}),
+                         [](const auto& caseInfo) {
+                             return "From" + angleName(caseInfo.param.from) + "To" +
+                                    angleName(caseInfo.param.to);
+                         });
 
 using InstantActions = ActionTest;
 

@@ -88,7 +88,7 @@ TEST_P(Reversible, ReverseUndoesTheAction) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, Reversible, ::testing::ValuesIn(kReversibleCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 using ReverseOf = ActionTest;
 

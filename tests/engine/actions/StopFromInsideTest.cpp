@@ -45,7 +45,7 @@ TEST_P(StopFromInside, StopsThePartOnceAndRunsNothingMore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Composites, StopFromInside, ::testing::ValuesIn(kStopCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 using EasedSequence = ActionTest;
 

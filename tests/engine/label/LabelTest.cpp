@@ -100,6 +100,7 @@ TEST_F(LabelTest, DrawEmitsOneTextDrawInNodeSpace) {
 
 // With fallback metrics every character is 0.6 * size wide: 6 points at size 10.
 struct WrapCase {
+    const char* name;
     const char* text;
     float maxWidth;
     std::vector<std::string> lines;
@@ -116,15 +117,21 @@ TEST_P(FontWrapTest, LaysOutLines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Wrapping, FontWrapTest,
-    ::testing::Values(WrapCase{"", 0.0f, {}}, WrapCase{"a\n\nb", 0.0f, {"a", "", "b"}},
-                      WrapCase{"aaa bbb ccc", 0.0f, {"aaa bbb ccc"}},
-                      WrapCase{"aaa bbb ccc", 42.0f, {"aaa bbb", "ccc"}},
-                      WrapCase{"aaa bbb\nccc ddd", 30.0f, {"aaa", "bbb", "ccc", "ddd"}},
-                      WrapCase{"abcdefgh", 30.0f, {"abcde", "fgh"}},
-                      WrapCase{"ab abcdefgh x", 30.0f, {"ab", "abcde", "fgh x"}},
-                      WrapCase{"abc", 3.0f, {"a", "b", "c"}},
+    ::testing::Values(WrapCase{"Empty", "", 0.0f, {}},
+                      WrapCase{"BlankLineKept", "a\n\nb", 0.0f, {"a", "", "b"}},
+                      WrapCase{"NoWidthNoWrap", "aaa bbb ccc", 0.0f, {"aaa bbb ccc"}},
+                      WrapCase{"BreaksAtASpace", "aaa bbb ccc", 42.0f, {"aaa bbb", "ccc"}},
+                      WrapCase{
+                          "LineBreaksAndSpaces", "aaa bbb\nccc ddd", 30.0f, {"aaa", "bbb", "ccc", "ddd"}},
+                      WrapCase{"LongWordSplit", "abcdefgh", 30.0f, {"abcde", "fgh"}},
+                      WrapCase{"LongWordBetweenShortOnes", "ab abcdefgh x", 30.0f, {"ab", "abcde", "fgh x"}},
+                      WrapCase{"OneCharacterPerLine", "abc", 3.0f, {"a", "b", "c"}},
                       // Two-byte characters break between characters, never inside one.
-                      WrapCase{"\xc3\xa9\xc3\xa9\xc3\xa9", 12.0f, {"\xc3\xa9\xc3\xa9", "\xc3\xa9"}}));
+                      WrapCase{"TwoByteCharactersKeptWhole",
+                               "\xc3\xa9\xc3\xa9\xc3\xa9",
+                               12.0f,
+                               {"\xc3\xa9\xc3\xa9", "\xc3\xa9"}}),
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace
 }  // namespace engine

@@ -185,8 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
                "not the size of the map"},
         BadMap{"overlapping tile sets", changed(" <layer", std::string(kOverlappingTileSet) + " <layer"),
                "inside or before"}),
-    [](const ::testing::TestParamInfo<BadMap>& info) {
-        std::string name = info.param.what;
+    [](const ::testing::TestParamInfo<BadMap>& caseInfo) {
+        std::string name = caseInfo.param.what;
         for (char& letter : name) {
             if (letter == ' ') {
                 letter = '_';

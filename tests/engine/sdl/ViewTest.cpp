@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/time/Director.h"
 
 namespace engine {
@@ -54,7 +56,12 @@ INSTANTIATE_TEST_SUITE_P(
                       // Ultra-wide: width decides, top and bottom are cropped.
                       ViewCase{{2560, 1080}, 2.0f, {0, -180}, {0, 90, 1280, 540}},
                       // Smaller than the design: scaled down, still without borders.
-                      ViewCase{{640, 480}, 480.0f / 720.0f, {-106.6667f, 0}, {160, 0, 960, 720}}));
+                      ViewCase{{640, 480}, 480.0f / 720.0f, {-106.6667f, 0}, {160, 0, 960, 720}}),
+    [](const auto& caseInfo) {
+        const Size& frame = caseInfo.param.frame;
+        return std::to_string(static_cast<int>(frame.width)) + "x" +
+               std::to_string(static_cast<int>(frame.height));
+    });
 
 TEST(ViewTest, EmptyFrameKeepsUnitScale) {
     View view;

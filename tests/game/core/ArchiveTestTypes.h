@@ -36,7 +36,7 @@ public:
     static std::vector<std::string> buildOrder;
 
     TestNode() { ++constructed; }
-    explicit TestNode(std::string label) : label(std::move(label)) {}
+    explicit TestNode(std::string name) : label(std::move(name)) {}
 
     void serializeCustomData() override {
         serializeString("label", label);

@@ -315,8 +315,8 @@ class SuperItemAnimationTest : public SuperItemTest {
 protected:
     void SetUp() override {
         SuperItemTest::SetUp();
-        char folder[] = "/tmp/vtl-held-XXXXXX";
-        root_ = mkdtemp(folder);
+        std::string folder = (std::filesystem::temp_directory_path() / "vtl-held-XXXXXX").string();
+        root_ = mkdtemp(folder.data());
         std::ofstream(root_ + "/Scimitar.anim") << "wizard-attack-right\n0 0.1\n\nwizard-block-left\n1 0.1\n";
         std::ofstream(root_ + "/swing.wav") << "RIFF";
         engine::FileUtils::getInstance().setResourceRoot(root_);
