@@ -4,7 +4,11 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
+#include <utility>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/backend/View.h"
@@ -33,6 +37,24 @@ void onExitSignal(int) {
     exitSignal = 1;
 }
 
+constexpr const char* kHowToRunHeadless =
+    "run with --headless to play without a window or sound (add --frames N to stop after N frames)";
+
+bool isSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && value[0] != '\0';
+}
+
+// Without a display SDL falls back to a video driver that draws nowhere, and the game would run
+// unseen. Such a driver is only taken when SDL_VIDEODRIVER names it (as the tests do).
+bool drawsNowhere(const char* driver) {
+    return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+std::string noDisplayFound(const std::string& detail) {
+    return "no display found (" + detail + "); " + kHowToRunHeadless;
+}
+
 }  // namespace
 
 Host::Host(HostOptions options) : options_(std::move(options)) {}
@@ -49,12 +71,42 @@ void Host::installSignalHandlers() {
     sigaction(SIGINT, &action, nullptr);
 }
 
-bool Host::start() {
+bool Host::refuse(std::string problem) {
+    startProblem_ = std::move(problem);
+    return false;
+}
+
+bool Host::useResourceFolder() {
     engine::FileUtils& files = engine::FileUtils::getInstance();
     if (!options_.resourceDirectory.empty()) {
         files.setResourceRoot(options_.resourceDirectory);
     }
-    srand48(options_.seed ? *options_.seed : static_cast<long>(std::time(nullptr)));
+    // Named as given, or as the default was worked out.
+    const std::string& named =
+        options_.resourceDirectory.empty() ? files.getResourceRoot() : options_.resourceDirectory;
+    // The root ends with '/', under which a plain file would read as absent.
+    const std::string& root = files.getResourceRoot();
+    const std::filesystem::path folder = root.size() > 1 ? root.substr(0, root.size() - 1) : root;
+    std::error_code error;
+    if (std::filesystem::is_directory(folder, error)) {
+        return true;
+    }
+    const bool exists = std::filesystem::exists(folder, error);
+    return refuse("resource folder '" + named + (exists ? "' is not a folder" : "' does not exist") +
+                  "; name the game's resource folder with --resources DIR");
+}
+
+bool Host::start() {
+    startProblem_.clear();
+    // Without a display nothing else matters, so that is told first.
+    if (!options_.headless && !startSdl()) {
+        return false;
+    }
+    if (!useResourceFolder()) {
+        return false;
+    }
+    seed_ = options_.seed ? *options_.seed : static_cast<long>(std::time(nullptr));
+    srand48(seed_);
     input_ = std::make_unique<engine::SdlInput>(*this);
 
     if (options_.headless) {
@@ -63,8 +115,8 @@ bool Host::start() {
         }
         nullRenderer_ = std::make_unique<engine::NullRenderer>();
         audioDevice_ = std::make_unique<engine::NullAudioDevice>();
-    } else if (!startSdl()) {
-        return false;
+    } else {
+        addControllerMappings();
     }
     engine::AudioEngine::getInstance().setDevice(audioDevice_.get());
 
@@ -92,28 +144,36 @@ bool Host::startSdl() {
     // Termination signals are ours to handle, also without a window.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
-        engine::log("SDL did not start: %s", SDL_GetError());
-        return false;
+        return refuse(noDisplayFound(std::string("SDL did not start: ") + SDL_GetError()));
     }
     sdlStarted_ = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (drawsNowhere(driver) && !isSet("SDL_VIDEODRIVER")) {
+        return refuse(noDisplayFound(isSet("DISPLAY") || isSet("WAYLAND_DISPLAY")
+                                         ? std::string("SDL reached none, only its '") + driver + "' driver"
+                                         : std::string("DISPLAY and WAYLAND_DISPLAY are not set")));
+    }
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
         engine::log("PNG support did not start: %s", IMG_GetError());
     }
     window_ = engine::SdlWindow::open(kWindowTitle, options_.fullscreen, engine::View::getInstance());
     if (!window_) {
-        return false;
+        return refuse(std::string("no window could be opened (") + SDL_GetError() + "); " +
+                      kHowToRunHeadless);
     }
     sdlRenderer_ = std::make_unique<engine::SdlRenderer>(window_->getSdlRenderer());
     engine::TextureCache::getInstance().setDecodePixels(true);
     audioDevice_ = std::make_unique<engine::SdlAudioDevice>();
     SDL_StartTextInput();
+    return true;
+}
 
+void Host::addControllerMappings() {
     // Pads that SDL's own database does not know can be described in a database file shipped beside the game.
     std::string mappings = engine::FileUtils::getInstance().findFilename(kControllerMappingsFile);
     if (!mappings.empty()) {
         input_->addMappingsFromFile(mappings);
     }
-    return true;
 }
 
 bool Host::runFrame() {
@@ -142,6 +202,11 @@ bool Host::runFrame() {
         paceToRealTime();
     }
     return !lastFrame;
+}
+
+std::string Host::describeRun() {
+    return std::to_string(framesRun_) + " frames run with seed " + std::to_string(seed_) + "; save folder " +
+           engine::FileUtils::getInstance().getWritablePath();
 }
 
 int Host::run() {

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 #include "engine/sdl/GamepadReport.h"
 #include "jni/HostOptions.h"
@@ -32,8 +33,11 @@ public:
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
 
-    // Makes the start-up calls; false with a log line when the window or SDL cannot start.
+    // Makes the start-up calls. False, with the reason in getStartProblem(), when no display is found
+    // (unless headless), the resource folder does not exist, or the window or SDL cannot start.
     bool start();
+    // Says why start() failed, in a line for the person who started the program; empty otherwise.
+    const std::string& getStartProblem() const { return startProblem_; }
     // Drains the pending events, then runs one frame; false once the program should end.
     bool runFrame();
     // Frames until the frame limit, a window close or a termination signal, then
@@ -47,6 +51,11 @@ public:
 
     bool isInBackground() const { return inBackground_; }
     unsigned getFramesRun() const { return framesRun_; }
+    // The seed the random numbers started from, also when the clock chose it.
+    long getSeed() const { return seed_; }
+    bool isHeadless() const { return options_.headless; }
+    // One line for the end of a run: the frames run, the seed and the save folder.
+    std::string describeRun();
     // None when headless.
     engine::SdlWindow* getWindow() const { return window_.get(); }
     engine::SdlRenderer* getSdlRenderer() const { return sdlRenderer_.get(); }
@@ -59,7 +68,10 @@ public:
     void axesChanged(int player, const engine::ConsoleAxes& axes) override;
 
 private:
+    bool refuse(std::string problem);
+    bool useResourceFolder();
     bool startSdl();
+    void addControllerMappings();
     void drainEvents();
     void handleWindowEvent(const SDL_WindowEvent& event);
     void enterBackground();
@@ -69,6 +81,8 @@ private:
     void shutDown();
 
     HostOptions options_;
+    std::string startProblem_;
+    long seed_ = 0;
     JavaVM javaVm_;
     JNIEnv env_;
     VtlJavaObject activity_;

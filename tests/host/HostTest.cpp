@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/audio/AudioEngine.h"
@@ -14,6 +16,7 @@
 #include "engine/sdl/SdlWindow.h"
 #include "engine/time/Director.h"
 #include "jni/ControllerReports.h"
+#include "support/EnvironmentGuard.h"
 #include "support/VirtualPad.h"
 #include "svn/core/SaveDirectory.h"
 
@@ -88,6 +91,64 @@ TEST_F(HostTest, HeadlessRunStopsAfterItsFramesAndSetsUpTheEngine) {
     EXPECT_EQ(engine::FileUtils::getInstance().getWritablePath(), options.saveDirectory + "/");
     EXPECT_EQ(getSerializationFileDir(), options.saveDirectory) << "handed over by the save-directory entry";
     EXPECT_FALSE(host->runFrame()) << "no frame past the limit";
+}
+
+TEST_F(HostTest, HeadlessRunEndsWithItsFramesSeedAndSaveFolder) {
+    HostOptions options = optionsFor(true);
+    options.frames = 3;
+    options.seed = -42;
+    host = std::make_unique<Host>(options);
+    ASSERT_TRUE(host->start());
+    host->run();
+    EXPECT_EQ(host->describeRun(), "3 frames run with seed -42; save folder " + options.saveDirectory + "/");
+
+    // Without --seed the clock chooses, and the seed told is the one that replays the run.
+    options.seed.reset();
+    host = std::make_unique<Host>(options);
+    ASSERT_TRUE(host->start());
+    long first = lrand48();
+    srand48(host->getSeed());
+    EXPECT_EQ(lrand48(), first);
+}
+
+TEST_F(HostTest, WithoutADisplayOnlyAHeadlessRunStarts) {
+    EnvironmentGuard display("DISPLAY");
+    EnvironmentGuard wayland("WAYLAND_DISPLAY");
+    EnvironmentGuard driver("SDL_VIDEODRIVER");
+    display.set(nullptr);
+    wayland.set("");
+    driver.set(nullptr);
+
+    host = std::make_unique<Host>(optionsFor(false));
+    EXPECT_FALSE(host->start());
+    EXPECT_NE(host->getStartProblem().find("no display found"), std::string::npos) << host->getStartProblem();
+    EXPECT_NE(host->getStartProblem().find("--headless"), std::string::npos) << host->getStartProblem();
+    EXPECT_EQ(host->getWindow(), nullptr);
+
+    startHost(true);
+    EXPECT_TRUE(host->getStartProblem().empty());
+}
+
+TEST_F(HostTest, AResourceFolderThatIsNoFolderIsRefusedByName) {
+    const std::string missing = std::string(VTL_BINARY_DIR) + "/no-such-resources";
+    const std::string file = std::string(VTL_BINARY_DIR) + "/host-test-resources-file";
+    std::ofstream(file) << "not a folder";
+    const struct {
+        std::string folder;
+        std::string problem;
+    } cases[] = {
+        {missing, "resource folder '" + missing + "' does not exist"},
+        {file, "resource folder '" + file + "' is not a folder"},
+    };
+    for (const auto& refused : cases) {
+        HostOptions options = optionsFor(true);
+        options.resourceDirectory = refused.folder;
+        host = std::make_unique<Host>(options);
+        EXPECT_FALSE(host->start());
+        EXPECT_EQ(host->getStartProblem().rfind(refused.problem, 0), 0u) << host->getStartProblem();
+        EXPECT_NE(host->getStartProblem().find("--resources DIR"), std::string::npos);
+    }
+    std::filesystem::remove(file);
 }
 
 TEST_F(HostTest, TerminationSignalEndsTheRunAndStopsTheMusic) {

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "support/EnvironmentGuard.h"
 
 namespace engine {
 namespace {
@@ -60,35 +61,6 @@ std::set<std::string> entriesOf(const std::string& folder) {
     }
     return names;
 }
-
-// Puts an environment variable back as it was.
-class EnvironmentGuard {
-public:
-    explicit EnvironmentGuard(const char* name) : name_(name) {
-        const char* value = std::getenv(name);
-        if (value != nullptr) {
-            old_ = value;
-        }
-    }
-    ~EnvironmentGuard() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    void set(const char* value) {
-        if (value != nullptr) {
-            setenv(name_, value, 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 class FileUtilsTest : public ::testing::Test {
 protected:
