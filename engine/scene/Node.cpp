@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <unordered_set>
 
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
@@ -106,6 +107,32 @@ void Node::removeChild(Node* child, bool cleanup) {
         return;
     }
     detachChild(static_cast<std::size_t>(found - children_.begin()), cleanup);
+}
+
+void Node::removeChildren(const std::vector<Node*>& nodes, bool cleanup) {
+    const std::unordered_set<const Node*> wanted(nodes.begin(), nodes.end());
+    // Kept alive through their exit callbacks, which may change our children.
+    std::vector<RefPtr<Node>> removed;
+    for (const RefPtr<Node>& child : children_) {
+        if (wanted.count(child.get()) != 0) {
+            removed.push_back(child);
+        }
+    }
+    for (const RefPtr<Node>& child : removed) {
+        if (running_) {
+            child->onExit();
+        }
+        if (cleanup) {
+            child->cleanup();
+        }
+    }
+    std::erase_if(children_, [&wanted](const RefPtr<Node>& child) {
+        if (wanted.count(child.get()) == 0) {
+            return false;
+        }
+        child->parent_ = nullptr;
+        return true;
+    });
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {

@@ -50,6 +50,9 @@ public:
     void removeFromParent();
     void removeFromParentAndCleanup(bool cleanup);
     virtual void removeChild(Node* child, bool cleanup = true);
+    // Removes each listed node that is a child, as removeChild does, in one pass over the children, so
+    // that taking many children off a crowded node stays linear. Other nodes in the list are ignored.
+    void removeChildren(const std::vector<Node*>& nodes, bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
     void removeAllChildren();
     virtual void removeAllChildrenWithCleanup(bool cleanup);

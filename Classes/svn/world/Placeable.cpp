@@ -25,6 +25,11 @@ void Placeable::setMapPoint(MapPoint point) {
     }
 }
 
+MapPoint Placeable::getMapPointAtIndex(std::size_t index) const {
+    const auto* cell = static_cast<const MapPointObject*>(mapPoints_->objectAtIndex(index));
+    return cell != nullptr ? cell->getMapPoint() : MapPoint();
+}
+
 void Placeable::addTileLocationRelativeToOrigin(MapPoint offset) {
     mapPoints_->addObject(MapPointObject::create(getMapPoint() + offset));
 }

@@ -27,6 +27,11 @@ public:
     void addTileLocationRelativeToOrigin(MapPoint offset);
     // A copy of the covered cells, origin first; changing it moves nothing.
     std::vector<MapPoint> getMapPoints() const;
+    // The covered cells one at a time, origin first, without copying them: the level walks them on
+    // every step of every actor.
+    std::size_t getNumMapPoints() const { return mapPoints_->count(); }
+    // (0, 0), with an assertion line, past the last cell.
+    MapPoint getMapPointAtIndex(std::size_t index) const;
 
     engine::Sprite* getSprite() const { return sprite_.get(); }
     bool isTraversable() const { return traversable_; }

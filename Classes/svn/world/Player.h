@@ -13,6 +13,7 @@ public:
     static Player* create();
 
     PlayerClass getPlayerClass() const { return playerClass_; }
+    void setPlayerClass(PlayerClass playerClass) { playerClass_ = playerClass; }
 
     // Without equipment a player's blows deal nothing.
     float rollMeleeDamage() override { return 0.0f; }

@@ -1,5 +1,7 @@
 #include "svn/world/VTLTile.h"
 
+#include "engine/base/Log.h"
+
 VTLTile::VTLTile(int tileAtlasIndex, DoorDirection doorDirection, DoorState doorState, bool traversable,
                  bool hasTreasure)
     : tileAtlasIndex_(tileAtlasIndex),
@@ -26,6 +28,7 @@ bool VTLTile::shouldSerialize() const {
 }
 
 void VTLTile::serializeCustomData() {
+    logFields();
     serializeInt("tileAtlasIndex", tileAtlasIndex_);
     serializeInt("doorDirection", doorDirection_);
     serializeInt("doorState", doorState_);
@@ -55,4 +58,27 @@ void VTLTile::initWithArchive(engine::Dictionary* dictionary) {
     setItem(deserializeObject<SuperItem>(dictionary, "item"));
     setActor(deserializeObject<Actor>(dictionary, "actor"));
     location_ = MapPoint(deserializeInt(dictionary, "tileLocX"), deserializeInt(dictionary, "tileLocY"));
+}
+
+void VTLTile::logFields() const {
+    engine::log("Atlas index");
+    engine::log("%i", tileAtlasIndex_);
+    engine::log("Door Direction");
+    engine::log("%i", static_cast<int>(doorDirection_));
+    engine::log("Door State");
+    engine::log("%s", doorState_ != DoorStateOpen ? "Closed" : "Open");
+    engine::log("Traversable");
+    engine::log("%s", traversable_ ? "ys" : "nu");
+    engine::log("Has Treasure");
+    engine::log("%s", hasTreasure_ ? "Ys" : "Nu");
+    engine::log("has torch");
+    engine::log("%s", hasTorch_ ? "Ys" : "Nu");
+    engine::log("In room");
+    engine::log("%s", inRoom_ ? "Yes" : "No");
+    engine::log("Item");
+    engine::log("Actor");
+    engine::log("Seri Loc");
+    engine::log("X: %i", location_.x);
+    engine::log("Y: %i", location_.y);
+    engine::log("Tile's done");
 }

@@ -29,6 +29,8 @@ enum DoorState : std::int32_t {
 // held; the level owns actors). A plain value owned by the level; saved as type 38.
 class VTLTile : public VTLSerializeableObject {
 public:
+    static constexpr int kSerializeableType = 38;
+
     VTLTile() = default;
     VTLTile(int tileAtlasIndex, DoorDirection doorDirection, DoorState doorState, bool traversable,
             bool hasTreasure);
@@ -59,13 +61,16 @@ public:
     bool shouldSerialize() const;
 
     // "tileAtlasIndex", "doorDirection", "doorState", "traversable", "hasTreasure", "hasTorch",
-    // "inRoom", "item", "actor", "tileLocX", "tileLocY".
+    // "inRoom", "item", "actor", "tileLocX", "tileLocY". Every field also goes to the log, a label line
+    // and then its value, for reading a save's tiles while it is written.
     void serializeCustomData() override;
     // Door values outside their enumerations read as the defaults.
     void initWithArchive(engine::Dictionary* dictionary) override;
-    int getSerializeableType() const override { return 38; }
+    int getSerializeableType() const override { return kSerializeableType; }
 
 private:
+    void logFields() const;
+
     int tileAtlasIndex_ = 0;
     DoorDirection doorDirection_ = DoorDirectionNone;
     DoorState doorState_ = DoorStateNone;

@@ -10,6 +10,7 @@
 #include "engine/scene/Texture.h"
 #include "svn/effects/BuffForName.h"
 #include "svn/effects/StatBuffController.h"
+#include "svn/world/Player.h"
 #include "svn/world/VTLMap.h"
 
 namespace {
@@ -149,11 +150,17 @@ TEST_F(EffectDisplayTest, HealthNumbersShowTheRealChangeForNonPlayersOnly) {
     EXPECT_EQ(Shown{}, showAfter(StatBuffController::createNewStatBuffController("health", 5, 0,
                                                                                  StackTypeStack, false)))
         << "nothing shown at full health";
-    map->setPlayerAtSlot(0, actor.get());
-    actor->setHealth(15);
-    EXPECT_EQ(Shown{}, showAfter(StatBuffController::createNewStatBuffController("health", 10, 0,
-                                                                                 StackTypeStack, false)));
-    EXPECT_FLOAT_EQ(20, actor->getHealth());
+    Player* player = Player::create();
+    player->setMaxHealth(20);
+    player->setHealth(15);
+    map->setPlayer(player);
+    engine::RefPtr<ActorController> playerController = ActorController::create(player);
+    playerController->registerForMessages();
+    map->getNumbersLayer()->removeAllChildrenWithCleanup(true);
+    post(MessageTypeBuffApplied,
+         StatBuffController::createNewStatBuffController("health", 10, 0, StackTypeStack, false), player);
+    EXPECT_EQ(Shown{}, shown());
+    EXPECT_FLOAT_EQ(20, player->getHealth());
 }
 
 TEST_F(EffectDisplayTest, PoisonShowsItsEventExceptOnTheUndead) {

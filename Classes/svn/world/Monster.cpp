@@ -1,0 +1,7 @@
+#include "svn/world/Monster.h"
+
+Monster* Monster::create() {
+    auto* monster = new Monster();
+    monster->autorelease();
+    return monster;
+}

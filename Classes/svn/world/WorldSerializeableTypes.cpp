@@ -1,0 +1,29 @@
+#include "svn/world/WorldSerializeableTypes.h"
+
+#include "svn/core/ObjectFactory.h"
+#include "svn/world/CrystalCaltropTileAgent.h"
+#include "svn/world/FireTile.h"
+#include "svn/world/SmokeBombTileAgent.h"
+#include "svn/world/VTLTile.h"
+
+namespace {
+
+template <typename T>
+void registerAgent(const char* className) {
+    ObjectFactory& factory = ObjectFactory::getInstance();
+    if (!factory.isRegistered(T::kSerializeableType)) {
+        factory.registerEngineType<T>(T::kSerializeableType, className);
+    }
+}
+
+}  // namespace
+
+void registerWorldSerializeableTypes() {
+    ObjectFactory& factory = ObjectFactory::getInstance();
+    if (!factory.isRegistered(VTLTile::kSerializeableType)) {
+        factory.registerPlainType<VTLTile>(VTLTile::kSerializeableType, "VTLTile");
+    }
+    registerAgent<CrystalCaltropTileAgent>("CrystalCaltropTileAgent");
+    registerAgent<FireTile>("FireTile");
+    registerAgent<SmokeBombTileAgent>("SmokeBombTileAgent");
+}
