@@ -9,6 +9,7 @@
 #include "svn/items/ItemsSerializeableTypes.h"
 #include "svn/loop/LoopSerializeableTypes.h"
 #include "svn/meta/MetaSerializeableTypes.h"
+#include "svn/world/WorldSerializeableTypes.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ void registerSavedTypes() {
     registerItemsSerializeableTypes();
     registerEffectsSerializeableTypes();
     registerMetaSerializeableTypes();
+    registerWorldSerializeableTypes();
 }
 
 }  // namespace
