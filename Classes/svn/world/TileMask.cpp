@@ -67,12 +67,11 @@ const TileMask::Grid& rangedCrossGrid() {
 }  // namespace
 
 void TileMask::initWithMask(const Grid& grid, bool includesOrigin) {
-    grid_ = grid;
     includesOrigin_ = includesOrigin;
     bool originFound = false;
     for (int row = 0; row < kGridSide; ++row) {
         for (int column = 0; column < kGridSide; ++column) {
-            if (grid_[row][column] == kOrigin) {
+            if (grid[row][column] == kOrigin) {
                 originRow_ = row;
                 originColumn_ = column;
                 originFound = true;
@@ -84,35 +83,28 @@ void TileMask::initWithMask(const Grid& grid, bool includesOrigin) {
     offsets_.clear();
     for (int row = 0; row < kGridSide; ++row) {
         for (int column = 0; column < kGridSide; ++column) {
-            int& cell = grid_[row][column];
-            const bool counted = cell == kInside || (cell == kOrigin && includesOrigin_);
-            if (!counted) {
-                continue;
-            }
-            offsets_.emplace_back(originColumn_ - column, originRow_ - row);
-            if (cell == kOrigin) {
-                cell = kInside;
+            const int cell = grid[row][column];
+            inside_[row][column] = cell == kInside || (cell == kOrigin && includesOrigin_);
+            if (inside_[row][column]) {
+                offsets_.emplace_back(originColumn_ - column, originRow_ - row);
             }
         }
     }
 }
 
 bool TileMask::doesTileMaskContainOffset(MapPoint offset) const {
-    // Widened, so that offsets far beyond the grid cannot overflow on the way.
-    const std::int64_t row = std::int64_t{originRow_} - offset.y;
-    const std::int64_t column = std::int64_t{originColumn_} - offset.x;
-    if (row < 0 || row >= kGridSide || column < 0 || column >= kGridSide) {
-        return false;
-    }
-    return doesTileMaskContainOffset(static_cast<int>(row), static_cast<int>(column));
+    // Widened, so that offsets far beyond the grid cannot overflow on the way; one unsigned comparison
+    // per axis also catches the negative side.
+    const auto row = static_cast<std::uint64_t>(std::int64_t{originRow_} - offset.y);
+    const auto column = static_cast<std::uint64_t>(std::int64_t{originColumn_} - offset.x);
+    return row < kGridSide && column < kGridSide && inside_[row][column];
 }
 
 bool TileMask::doesTileMaskContainOffset(int row, int column) const {
     if (row < 0 || row >= kGridSide || column < 0 || column >= kGridSide) {
         return false;
     }
-    const int cell = grid_[row][column];
-    return cell == kInside || (cell == kOrigin && includesOrigin_);
+    return inside_[row][column];
 }
 
 engine::RefPtr<TileMask> TileMask::makeMask(const Grid& grid, bool includesOrigin) {

@@ -67,7 +67,8 @@ private:
     // A new mask built from the grid, held by the returned reference alone.
     static engine::RefPtr<TileMask> makeMask(const Grid& grid, bool includesOrigin);
 
-    Grid grid_{};
+    // Whether each grid cell counts as inside: its 1s, and its origin when that is included.
+    std::array<std::array<bool, kGridSide>, kGridSide> inside_{};
     int originRow_ = kGridSide / 2;
     int originColumn_ = kGridSide / 2;
     bool includesOrigin_ = false;
