@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <unordered_set>
 
@@ -562,7 +563,7 @@ void VTLMap::addTileAgent(TileAgent* agent) {
 void VTLMap::updateTileAgents() {
     // Ticks may add agents (a burning step leaves fire); they first act at the next turn end.
     const std::vector<engine::RefPtr<TileAgent>> ticking = tileAgents_;
-    std::unordered_set<const TileAgent*> expired;
+    std::unordered_set<TileAgent*> expired;
     for (const engine::RefPtr<TileAgent>& agent : ticking) {
         agent->turnEnded(actorAtPoint(agent->getMapPoint()));
         if (agent->getDuration() == 0) {
@@ -574,8 +575,8 @@ void VTLMap::updateTileAgents() {
     }
     std::vector<engine::Node*> sprites;
     sprites.reserve(expired.size());
-    for (const TileAgent* agent : expired) {
-        sprites.push_back(const_cast<TileAgent*>(agent)->getSprite());
+    for (TileAgent* agent : expired) {
+        sprites.push_back(agent->getSprite());
     }
     removeChildren(sprites, true);
     std::erase_if(tileAgents_, [&expired](const engine::RefPtr<TileAgent>& agent) {

@@ -61,6 +61,7 @@ public:
     }
     void actorEnteredTile(Actor* actor) override { note("enter " + actor->getName()); }
     void acterExitedTile(Actor* actor) override { note("exit " + actor->getName()); }
+    // Never saved; any agent number will do.
     int getSerializeableType() const override { return 7; }
 
     std::size_t agentsSeenWhileTicking = 0;
