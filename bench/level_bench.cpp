@@ -100,14 +100,14 @@ void BM_MaskContainment(benchmark::State& state) {
 BENCHMARK(BM_MaskContainment)->Unit(benchmark::kMillisecond);
 
 // One turn end with the given number of fire tiles on an 80 x 80 level, every other one under an actor,
-// all on their last turn.
+// all on their last turn. The cells are numbered as a layout is read, from the top row down.
 void BM_TurnEnd(benchmark::State& state) {
     engine::LogCapture quiet;
     VTLMessageRouter::sharedMessageController()->clear();
     const int agentCount = static_cast<int>(state.range(0));
     VTLMap* map = VTLMap::createForLoading();
     map->setMapSize(80, 80);
-    auto cellOf = [](int index) { return MapPoint(6 + index % 68, 6 + index / 68); };
+    auto cellOf = [](int index) { return MapPoint(6 + index % 68, 73 - index / 68); };
     std::vector<engine::RefPtr<Monster>> actors;
     for (int index = 0; index < agentCount; index += 2) {
         Monster* actor = Monster::create();

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <unordered_set>
 
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
@@ -110,14 +109,16 @@ void Node::removeChild(Node* child, bool cleanup) {
 }
 
 void Node::removeChildren(const std::vector<Node*>& nodes, bool cleanup) {
-    const std::unordered_set<const Node*> wanted(nodes.begin(), nodes.end());
-    // Kept alive through their exit callbacks, which may change our children.
+    // Each child to go is marked, so that one pass over the children finds them all.
     std::vector<RefPtr<Node>> removed;
-    for (const RefPtr<Node>& child : children_) {
-        if (wanted.count(child.get()) != 0) {
-            removed.push_back(child);
+    removed.reserve(nodes.size());
+    for (Node* node : nodes) {
+        if (node != nullptr && node->parent_ == this && !node->markedForRemoval_) {
+            node->markedForRemoval_ = true;
+            removed.emplace_back(node);
         }
     }
+    // Kept alive through their exit callbacks, which may change our children.
     for (const RefPtr<Node>& child : removed) {
         if (running_) {
             child->onExit();
@@ -126,13 +127,16 @@ void Node::removeChildren(const std::vector<Node*>& nodes, bool cleanup) {
             child->cleanup();
         }
     }
-    std::erase_if(children_, [&wanted](const RefPtr<Node>& child) {
-        if (wanted.count(child.get()) == 0) {
+    std::erase_if(children_, [this](const RefPtr<Node>& child) {
+        if (!child->markedForRemoval_ || child->parent_ != this) {
             return false;
         }
         child->parent_ = nullptr;
         return true;
     });
+    for (const RefPtr<Node>& child : removed) {
+        child->markedForRemoval_ = false;
+    }
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {

@@ -50,8 +50,9 @@ public:
     void removeFromParent();
     void removeFromParentAndCleanup(bool cleanup);
     virtual void removeChild(Node* child, bool cleanup = true);
-    // Removes each listed node that is a child, as removeChild does, in one pass over the children, so
-    // that taking many children off a crowded node stays linear. Other nodes in the list are ignored.
+    // Removes each listed node that is a child, as removeChild does (exits and clean-ups in the list's
+    // order), with one pass over the children, so that taking many children off a crowded node stays
+    // linear. Other nodes in the list are ignored.
     void removeChildren(const std::vector<Node*>& nodes, bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
     void removeAllChildren();
@@ -167,6 +168,8 @@ private:
     bool flipX_ = false;
     bool flipY_ = false;
     bool running_ = false;
+    // Set only while removeChildren takes this node off its parent.
+    bool markedForRemoval_ = false;
 };
 
 }  // namespace engine

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <optional>
 #include <string>
-#include <unordered_set>
 
 #include "engine/actions/Animate.h"
 #include "engine/actions/DelayTime.h"
@@ -563,11 +562,11 @@ void VTLMap::addTileAgent(TileAgent* agent) {
 void VTLMap::updateTileAgents() {
     // Ticks may add agents (a burning step leaves fire); they first act at the next turn end.
     const std::vector<engine::RefPtr<TileAgent>> ticking = tileAgents_;
-    std::unordered_set<TileAgent*> expired;
+    std::vector<TileAgent*> expired;
     for (const engine::RefPtr<TileAgent>& agent : ticking) {
         agent->turnEnded(actorAtPoint(agent->getMapPoint()));
         if (agent->getDuration() == 0) {
-            expired.insert(agent.get());
+            expired.push_back(agent.get());
         }
     }
     if (expired.empty()) {
@@ -578,10 +577,32 @@ void VTLMap::updateTileAgents() {
     for (TileAgent* agent : expired) {
         sprites.push_back(agent->getSprite());
     }
+    leaveList(expired);
     removeChildren(sprites, true);
-    std::erase_if(tileAgents_, [&expired](const engine::RefPtr<TileAgent>& agent) {
-        return expired.count(agent.get()) != 0;
-    });
+}
+
+void VTLMap::leaveList(const std::vector<TileAgent*>& expired) {
+    // The expired agents come in list order and the list only grew while they ticked, so one walk
+    // finds them; should the list have changed otherwise, the rest are looked for one by one.
+    std::size_t next = 0;
+    std::size_t kept = 0;
+    for (std::size_t index = 0; index < tileAgents_.size(); ++index) {
+        if (next < expired.size() && tileAgents_[index].get() == expired[next]) {
+            ++next;
+            continue;
+        }
+        if (kept != index) {
+            tileAgents_[kept] = std::move(tileAgents_[index]);
+        }
+        ++kept;
+    }
+    tileAgents_.resize(kept);
+    for (; next < expired.size(); ++next) {
+        auto found = std::find(tileAgents_.begin(), tileAgents_.end(), expired[next]);
+        if (found != tileAgents_.end()) {
+            tileAgents_.erase(found);
+        }
+    }
 }
 
 // --- Doors ---

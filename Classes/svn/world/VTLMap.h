@@ -261,6 +261,8 @@ private:
         const std::vector<std::pair<MapPoint, engine::RefPtr<engine::Sprite>>>& pictures,
         MapPoint point) const;
     void dropTreasure(MapPoint point);
+    // Takes the expired agents, given in list order, out of the list.
+    void leaveList(const std::vector<TileAgent*>& expired);
     engine::Vec2 wantedPositionFor(const engine::Vec2& target) const;
 
     int width_ = 0;

@@ -135,6 +135,32 @@ TEST_F(NodeTree, RemovingAllChildrenExitsEachOne) {
     scene->onExit();
 }
 
+TEST_F(NodeTree, RemovingListedChildrenTakesOnlyThoseAndCanTakeThemAgainLater) {
+    Log log;
+    Scene* scene = Scene::create();
+    Witness* a = Witness::create("a", &log);
+    Witness* b = Witness::create("b", &log);
+    Witness* c = Witness::create("c", &log);
+    Node* stranger = Node::create();
+    for (Witness* child : {a, b, c}) {
+        scene->addChild(child);
+    }
+    scene->onEnter();
+    log.clear();
+    scene->removeChildren({c, stranger, a, c}, true);
+    EXPECT_EQ(log, (Log{"c exit", "c cleanup", "a exit", "a cleanup"}));
+    ASSERT_EQ(scene->getChildrenCount(), 1u);
+    EXPECT_EQ(scene->getChildren()[0].get(), b);
+    EXPECT_EQ(a->getParent(), nullptr);
+
+    // A node taken off once is an ordinary node again.
+    scene->addChild(a);
+    scene->removeChildren({a}, false);
+    EXPECT_EQ(scene->getChildrenCount(), 1u);
+    EXPECT_EQ(a->getParent(), nullptr);
+    scene->onExit();
+}
+
 TEST_F(NodeTree, DyingParentLeavesSurvivingChildrenWithoutAParent) {
     RefPtr<Node> child = Node::create();
     {
