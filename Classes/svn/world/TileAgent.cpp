@@ -8,9 +8,10 @@
 #include "svn/core/VTLMessageRouter.h"
 
 TileAgent::~TileAgent() {
-    // A looping sprite that never reached the level would otherwise be kept running for ever; one on
-    // the level is stopped by the level.
-    if (sprite_ && sprite_->getParent() == nullptr) {
+    // A looping sprite that never reached the level would otherwise be kept running for ever (its
+    // action holds it); one on the level is stopped by the level, and one held by this agent alone
+    // runs nothing.
+    if (sprite_ && sprite_->getParent() == nullptr && sprite_->getReferenceCount() > 1) {
         sprite_->stopAllActions();
     }
 }

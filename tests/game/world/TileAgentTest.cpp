@@ -254,6 +254,18 @@ TEST_F(TileAgentTest, TheSpriteIsBuiltOnFirstUseAndLoopsIdleDown) {
     map->updateTileAgents();
     EXPECT_EQ(sprite->getParent(), nullptr);
     EXPECT_EQ(sprite->numberOfRunningActions(), 0u) << "cleaned up when it leaves";
+
+    // One that never reaches the level does not leave its looping sprite behind.
+    engine::WeakRef<engine::Sprite> stray;
+    {
+        engine::RefPtr<JournalAgent> unplaced =
+            JournalAgent::create("unplaced", MapPoint(3, 3), 1, &journal, "journal-loop");
+        stray = unplaced->getSprite();
+        engine::AutoreleasePool::getInstance().drain();
+        EXPECT_EQ(stray->numberOfRunningActions(), 1u);
+    }
+    engine::AutoreleasePool::getInstance().drain();
+    EXPECT_FALSE(stray);
 }
 
 // A root for agent records, as the level is in a saved run.
