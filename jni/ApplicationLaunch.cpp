@@ -6,6 +6,7 @@
 #include "engine/time/Director.h"
 #include "svn/core/CoreSerializeableTypes.h"
 #include "svn/effects/EffectsSerializeableTypes.h"
+#include "svn/effects/PassiveStatSkills.h"
 #include "svn/items/ItemsSerializeableTypes.h"
 #include "svn/loop/LoopSerializeableTypes.h"
 #include "svn/meta/MetaSerializeableTypes.h"
@@ -13,7 +14,8 @@
 
 namespace {
 
-// Every subsystem's saved types, known to the object factory before anything is read.
+// Every subsystem's saved types, known to the object factory before anything is read, and the
+// passive skills a new player can be given by name.
 void registerSavedTypes() {
     registerCoreSerializeableTypes();
     registerLoopSerializeableTypes();
@@ -21,6 +23,7 @@ void registerSavedTypes() {
     registerEffectsSerializeableTypes();
     registerMetaSerializeableTypes();
     registerWorldSerializeableTypes();
+    registerPassiveStatSkills();
 }
 
 }  // namespace

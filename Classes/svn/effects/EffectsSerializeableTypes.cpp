@@ -1,10 +1,24 @@
 #include "svn/effects/EffectsSerializeableTypes.h"
 
 #include "svn/core/ObjectFactory.h"
+#include "svn/effects/CleavingAttackModel.h"
+#include "svn/effects/CritUpModel.h"
+#include "svn/effects/EnergyUpModel.h"
+#include "svn/effects/FairyBlessingModel.h"
+#include "svn/effects/HealthUpModel.h"
+#include "svn/effects/HeavyArmamentsModel.h"
+#include "svn/effects/HungerModel.h"
+#include "svn/effects/LifeSpanModel.h"
+#include "svn/effects/MarksmanshipModel.h"
+#include "svn/effects/MonsterDeathModel.h"
 #include "svn/effects/PeriodicHealthChangeModel.h"
+#include "svn/effects/PowerChewModel.h"
+#include "svn/effects/RegenBuffModel.h"
+#include "svn/effects/ShieldMasteryModel.h"
 #include "svn/effects/SlowBuffModel.h"
 #include "svn/effects/StatBuffModel.h"
 #include "svn/effects/StatLeechModel.h"
+#include "svn/effects/WandMasteryModel.h"
 
 namespace {
 
@@ -19,8 +33,22 @@ void registerModel(int type, const char* className) {
 }  // namespace
 
 void registerEffectsSerializeableTypes() {
+    registerModel<CleavingAttackModel>(5, "CleavingAttackModel");
+    registerModel<CritUpModel>(6, "CritUpModel");
+    registerModel<EnergyUpModel>(12, "EnergyUpModel");
+    registerModel<FairyBlessingModel>(14, "FairyBlessingModel");
+    registerModel<HealthUpModel>(22, "HealthUpModel");
+    registerModel<HeavyArmamentsModel>(23, "HeavyArmamentsModel");
+    registerModel<HungerModel>(25, "HungerModel");
+    registerModel<LifeSpanModel>(27, "LifeSpanModel");
+    registerModel<MarksmanshipModel>(28, "MarksmanshipModel");
+    registerModel<MonsterDeathModel>(35, "MonsterDeathModel");
     registerModel<PeriodicHealthChangeModel>(39, "PeriodicHealthChangeModel");
+    registerModel<PowerChewModel>(42, "PowerChewModel");
+    registerModel<RegenBuffModel>(45, "RegenBuffModel");
+    registerModel<ShieldMasteryModel>(49, "ShieldMasteryModel");
     registerModel<SlowBuffModel>(51, "SlowBuffModel");
     registerModel<StatBuffModel>(53, "StatBuffModel");
     registerModel<StatLeechModel>(54, "StatLeechModel");
+    registerModel<WandMasteryModel>(61, "WandMasteryModel");
 }

@@ -125,6 +125,10 @@ Actor::Actor()
 
 Actor::~Actor() = default;
 
+void Actor::setFistItem(SuperItem* fist) {
+    fist_ = fist;
+}
+
 // --- Setters with rules ---
 
 void Actor::setHealth(float health) {

@@ -274,6 +274,8 @@ public:
 protected:
     // The defaults of a new actor; the team is left to the subclass.
     Actor();
+    // Replaces the bare-hand weapon, for the actors whose fist can change.
+    void setFistItem(SuperItem* fist);
 
 private:
     void writeStats();

@@ -3,6 +3,7 @@
 #include "svn/core/ObjectFactory.h"
 #include "svn/world/CrystalCaltropTileAgent.h"
 #include "svn/world/FireTile.h"
+#include "svn/world/Player.h"
 #include "svn/world/SmokeBombTileAgent.h"
 #include "svn/world/VTLTile.h"
 
@@ -26,4 +27,5 @@ void registerWorldSerializeableTypes() {
     registerAgent<CrystalCaltropTileAgent>("CrystalCaltropTileAgent");
     registerAgent<FireTile>("FireTile");
     registerAgent<SmokeBombTileAgent>("SmokeBombTileAgent");
+    Player::registerSerializeableType();
 }
