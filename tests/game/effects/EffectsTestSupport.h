@@ -13,8 +13,10 @@
 #include "svn/core/CoreSerializeableTypes.h"
 #include "svn/core/VTLMessage.h"
 #include "svn/core/VTLMessageRouter.h"
+#include "svn/effects/BuffController.h"
 #include "svn/effects/BuffModel.h"
 #include "svn/effects/EffectsSerializeableTypes.h"
+#include "svn/effects/StatBuffModel.h"
 #include "svn/items/SuperItem.h"
 #include "svn/loop/ActorController.h"
 #include "svn/world/Actor.h"
@@ -92,6 +94,30 @@ public:
 
 private:
     std::vector<_messageType> types_;
+};
+
+using Gains = std::vector<std::pair<std::string, float>>;
+
+// The stat and amount of every stat buff given to an actor, read as it arrives: once given, a
+// controller has dropped its instant models.
+class GainTap : public VTLController {
+public:
+    static GainTap* create() {
+        auto* tap = new GainTap();
+        tap->autorelease();
+        return tap;
+    }
+    void initializeDefaultRegistry() override { addMessageTypeToRegistry(MessageTypeBuffApplied); }
+    void updateWithMessage(VTLMessage* message) override {
+        auto* controller = dynamic_cast<BuffController*>(message->objectForArg(MessageArgBuff));
+        engine::RefPtr<engine::Array> models = controller != nullptr ? controller->getBuffModels() : nullptr;
+        for (engine::Ref* model : models ? *models : *engine::Array::create()) {
+            if (auto* stat = dynamic_cast<StatBuffModel*>(model)) {
+                gains.emplace_back(stat->getStatName(), stat->getStatAmount());
+            }
+        }
+    }
+    Gains gains;
 };
 
 class EffectsTest : public ::testing::Test {
