@@ -8,6 +8,11 @@
 
 namespace {
 
+// The lists hold nothing but models: they are filed only through fileModel and the stacking.
+BuffModel* modelAt(const engine::Array* models, std::size_t index) {
+    return static_cast<BuffModel*>(models->objectAtIndex(index));
+}
+
 void postBuffUnapplied(Actor* actor, BuffController* controller) {
     VTLMessage* message = VTLMessage::create(MessageTypeBuffUnapplied);
     message->setObjectForArg(actor, MessageArgActor);
@@ -43,24 +48,25 @@ void BuffController::actorActionEnded(VTLMessage* message) {
         return;
     }
     // A model may take itself off the actor while counting down, so walk a snapshot.
-    engine::RefPtr<engine::Array> inEffect = engine::Array::create();
+    std::vector<engine::RefPtr<BuffModel>> inEffect;
+    inEffect.reserve(stackModels_->count() + 2);
     if (replaceModel_) {
-        inEffect->addObject(replaceModel_.get());
+        inEffect.emplace_back(replaceModel_);
     }
     for (engine::Ref* model : *stackModels_) {
-        inEffect->addObject(model);
+        inEffect.emplace_back(static_cast<BuffModel*>(model));
     }
     if (BuffModel* head = extendHead()) {
-        inEffect->addObject(head);
+        inEffect.emplace_back(head);
     }
-    for (engine::Ref* model : *inEffect) {
-        static_cast<BuffModel*>(model)->actorFinishedTurn(actor);
+    for (const engine::RefPtr<BuffModel>& model : inEffect) {
+        model->actorFinishedTurn(actor);
     }
     if (replaceModel_ && replaceModel_->getDuration() == 0) {
         replaceModel_ = nullptr;
     }
     for (std::size_t index = stackModels_->count(); index-- > 0;) {
-        if (stackModels_->objectAtIndexAs<BuffModel>(index)->getDuration() == 0) {
+        if (modelAt(stackModels_.get(), index)->getDuration() == 0) {
             stackModels_->removeObjectAtIndex(index);
         }
     }
@@ -87,13 +93,16 @@ void BuffController::uninitializeGraphicsOnActor() {
     buffIcon_ = nullptr;
 }
 
+// A controller left with nothing once its instant models have acted never hears a message, so it is
+// registered only when something stays.
 void BuffController::setActor(Actor* actor) {
     actor_ = actor;
     applyModelsInEffect();
-    registerForMessages();
     initializeGraphicsOnActor();
     dropInstantModels();
-    if (!hasModels()) {
+    if (hasModels()) {
+        registerForMessages();
+    } else {
         removeSelf();
     }
 }
@@ -207,7 +216,7 @@ void BuffController::stack(BuffController* other) {
 }
 
 void BuffController::refreshBuffIcon() {
-    std::string iconName = firstIconName();
+    const std::string& iconName = firstIconName();
     Actor* actor = actor_.get();
     if (buffIcon_ && iconName.empty()) {
         uninitializeGraphicsOnActor();
@@ -225,17 +234,18 @@ void BuffController::refreshBuffIcon() {
     actor->addBuffIcon(icon);
 }
 
-std::string BuffController::getName() const {
+const std::string& BuffController::getName() const {
+    static const std::string noName = "No Name";
     if (replaceModel_) {
         return replaceModel_->getName();
     }
     if (stackModels_->count() > 0) {
-        return stackModels_->objectAtIndexAs<BuffModel>(0)->getName();
+        return modelAt(stackModels_.get(), 0)->getName();
     }
     if (BuffModel* head = extendHead()) {
         return head->getName();
     }
-    return "No Name";
+    return noName;
 }
 
 bool BuffController::hasModels() const {
@@ -276,30 +286,36 @@ void BuffController::dropInstantModels() {
         replaceModel_ = nullptr;
     }
     for (std::size_t index = stackModels_->count(); index-- > 0;) {
-        if (stackModels_->objectAtIndexAs<BuffModel>(index)->getDuration() == 0) {
+        if (modelAt(stackModels_.get(), index)->getDuration() == 0) {
             stackModels_->removeObjectAtIndex(index);
         }
     }
     for (std::size_t index = extendQueue_->count(); index-- > 0;) {
-        if (extendQueue_->objectAtIndexAs<BuffModel>(index)->getDuration() == 0) {
+        if (modelAt(extendQueue_.get(), index)->getDuration() == 0) {
             extendQueue_->removeObjectAtIndex(index);
         }
     }
 }
 
 BuffModel* BuffController::extendHead() const {
-    return extendQueue_->count() > 0 ? extendQueue_->objectAtIndexAs<BuffModel>(0) : nullptr;
+    return extendQueue_->count() > 0 ? modelAt(extendQueue_.get(), 0) : nullptr;
 }
 
-std::string BuffController::firstIconName() const {
-    engine::RefPtr<engine::Array> models = getBuffModels();
-    for (engine::Ref* model : *models) {
-        const std::string& name = static_cast<BuffModel*>(model)->getIconName();
-        if (!name.empty()) {
-            return name;
+// In the order of getBuffModels, without building the array: it is asked at every icon refresh.
+const std::string& BuffController::firstIconName() const {
+    static const std::string none;
+    if (replaceModel_ && !replaceModel_->getIconName().empty()) {
+        return replaceModel_->getIconName();
+    }
+    for (const engine::Array* models : {stackModels_.get(), extendQueue_.get()}) {
+        for (engine::Ref* model : *models) {
+            const std::string& name = static_cast<BuffModel*>(model)->getIconName();
+            if (!name.empty()) {
+                return name;
+            }
         }
     }
-    return "";
+    return none;
 }
 
 // An instant incoming model acts once and never displaces the model in effect; otherwise the strictly

@@ -29,8 +29,8 @@ public:
     virtual void actorActionEnded(VTLMessage* message);
     virtual void initializeGraphicsOnActor();
     virtual void uninitializeGraphicsOnActor();
-    // Puts a fresh controller onto the actor: applies, registers, shows the icon, drops what was
-    // instant, and removes itself when nothing is left.
+    // Puts a fresh controller onto the actor: applies, shows the icon, drops what was instant, then
+    // registers, or removes itself when nothing is left.
     virtual void setActor(Actor* actor);
     // A new autoreleased array: the replace model, then the stack models, then the extend queue.
     virtual engine::Array* getBuffModels() const;
@@ -52,7 +52,7 @@ public:
     void stack(BuffController* other);
     void refreshBuffIcon();
     // The name of the replace model, else the first stack model, else the queue's head, else "No Name".
-    std::string getName() const;
+    const std::string& getName() const;
 
     Actor* getActor() const;
     BuffModel* getReplaceModel() const { return replaceModel_.get(); }
@@ -70,7 +70,7 @@ private:
     void applyModelsInEffect();
     void dropInstantModels();
     BuffModel* extendHead() const;
-    std::string firstIconName() const;
+    const std::string& firstIconName() const;
     void stackReplaceModel(BuffModel* incoming);
     void stackStackModel(BuffModel* incoming);
     void stackExtendModel(BuffModel* incoming);
