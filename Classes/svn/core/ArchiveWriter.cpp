@@ -1,5 +1,6 @@
 #include "svn/core/ArchiveWriter.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/base/Log.h"
@@ -15,6 +16,21 @@ std::vector<ArchiveWriter*>& runningWriters() {
     return writers;
 }
 
+// Every save takes the next number, so marks left by earlier saves never match a new one.
+std::uint64_t& lastSaveNumber() {
+    static std::uint64_t number = 0;
+    return number;
+}
+
+// Texts grow four times at a time: a large file is then copied a few times as it grows rather than a
+// dozen, and the room it does not fill is never touched.
+void reserveFor(std::string& text, std::size_t more) {
+    const std::size_t needed = text.size() + more;
+    if (needed > text.capacity()) {
+        text.reserve(std::max(needed, 4 * text.capacity()));
+    }
+}
+
 bool& echoSetting() {
     static bool echo = true;
     return echo;
@@ -23,15 +39,18 @@ bool& echoSetting() {
 }  // namespace
 
 std::string ArchiveWriter::buildArchiveText(VTLSerializeableObject* root) {
+    save_ = ++lastSaveNumber();
     nextId_ = 0;
-    writtenIds_.clear();
-    openRecords_.clear();
+    depth_ = 0;
     archiveText_.clear();
+    insideAnotherSave_ = current() != nullptr;
+    earlierMarks_.clear();
     if (root != nullptr) {
         runningWriters().push_back(this);
         addObjectToArchive(root);
         runningWriters().pop_back();
     }
+    giveBackEarlierMarks();
     return std::move(archiveText_);
 }
 
@@ -40,47 +59,71 @@ ArchiveWriter* ArchiveWriter::current() {
 }
 
 int ArchiveWriter::addObjectToArchive(VTLSerializeableObject* object) {
-    // Entered before its keys are written, so an object reached again from inside itself is referred
-    // to by its id instead of being written without end.
-    auto [found, isNew] = writtenIds_.try_emplace(object, 0);
-    if (!isNew) {
-        return found->second;
+    if (object->writtenBySave_ == save_) {
+        return object->archiveId_;
     }
+    if (insideAnotherSave_) {
+        earlierMarks_.push_back({object, object->writtenBySave_, object->archiveId_});
+    }
+    // Marked before its keys are written, so an object reached again from inside itself is referred
+    // to by its id instead of being written without end.
     const int id = ++nextId_;
-    found->second = id;
-    object->setArchiveId(id);
+    object->writtenBySave_ = save_;
+    object->archiveId_ = id;
 
-    OpenRecord& opened = openRecords_.emplace_back();
+    if (depth_ == openRecords_.size()) {
+        openRecords_.emplace_back();
+    }
+    OpenRecord& opened = openRecords_[depth_++];
+    opened.text.clear();
+    opened.childIds.clear();
     appendArchiveInt(opened.text, id);
     opened.text += ':';
     appendArchiveInt(opened.text, object->getSerializeableType());
     opened.text += "{\n";
     object->serializeCustomData();
-
-    OpenRecord record = std::move(openRecords_.back());
-    openRecords_.pop_back();
-    // The end line: "}," without references, "}2,4," with them.
-    record.text += '}';
-    for (std::size_t index = 0; index < record.childIds.size(); ++index) {
-        if (index > 0) {
-            record.text += ',';
-        }
-        appendArchiveInt(record.text, record.childIds[index]);
-    }
-    record.text += ",\n";
-    archiveText_ += record.text;
+    closeRecord();
     return id;
 }
 
+// Moves the innermost record, with its end line ("}," without references, "}2,4," with them), to
+// the file text.
+void ArchiveWriter::closeRecord() {
+    const OpenRecord& record = openRecords_[--depth_];
+    reserveFor(archiveText_, record.text.size() + 16 + 12 * record.childIds.size());
+    archiveText_ += record.text;
+    archiveText_ += '}';
+    for (std::size_t index = 0; index < record.childIds.size(); ++index) {
+        if (index > 0) {
+            archiveText_ += ',';
+        }
+        appendArchiveInt(archiveText_, record.childIds[index]);
+    }
+    archiveText_ += ",\n";
+}
+
+void ArchiveWriter::giveBackEarlierMarks() {
+    for (auto mark = earlierMarks_.rbegin(); mark != earlierMarks_.rend(); ++mark) {
+        mark->object->writtenBySave_ = mark->save;
+        mark->object->archiveId_ = mark->archiveId;
+    }
+    earlierMarks_.clear();
+}
+
+ArchiveWriter::OpenRecord* ArchiveWriter::innermostRecord() {
+    return depth_ > 0 ? &openRecords_[depth_ - 1] : nullptr;
+}
+
 void ArchiveWriter::appendLine(const std::string& line) {
-    if (!openRecords_.empty()) {
-        openRecords_.back().text += line;
+    if (OpenRecord* record = innermostRecord()) {
+        reserveFor(record->text, line.size());
+        record->text += line;
     }
 }
 
 void ArchiveWriter::appendChildId(int id) {
-    if (!openRecords_.empty()) {
-        openRecords_.back().childIds.push_back(id);
+    if (OpenRecord* record = innermostRecord()) {
+        record->childIds.push_back(id);
     }
 }
 

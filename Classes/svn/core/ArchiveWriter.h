@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class VTLSerializeableObject;
@@ -9,10 +9,14 @@ class VTLSerializeableObject;
 // The state of one save: the records built so far and the ids given out. Ids are handed out depth
 // first with the root as 1; a record is added when its object is finished, so children come before
 // the objects that refer to them and the root comes last. Whether an object is already written is
-// decided by this save's own table of objects, so saving the same graph twice gives the same text.
+// decided by this save alone (each save marks the objects it writes with a number of its own), so
+// saving the same graph twice gives the same text. Writing takes time in proportion to the text: no
+// table of objects is searched, the buffers of open records are kept for the next records, and the
+// file text grows four times at a time.
 //
 // While `buildArchiveText` runs, the writer is the one the serialize… operations of
-// VTLSerializeableObject write into; a save started inside another save gets its own writer.
+// VTLSerializeableObject write into; a save started inside another save gets its own writer and
+// gives the outer save its marks back when it ends.
 class ArchiveWriter {
 public:
     ArchiveWriter() = default;
@@ -41,10 +45,24 @@ private:
         std::string text;
         std::vector<int> childIds;
     };
+    // What an object carried before this save marked it, for a save inside another one.
+    struct EarlierMark {
+        VTLSerializeableObject* object;
+        std::uint64_t save;
+        int archiveId;
+    };
 
+    OpenRecord* innermostRecord();
+    void closeRecord();
+    void giveBackEarlierMarks();
+
+    std::uint64_t save_ = 0;
     int nextId_ = 0;
-    std::unordered_map<const VTLSerializeableObject*, int> writtenIds_;
+    // Records by depth, the innermost open one at `depth_ - 1`; the deeper ones wait for reuse.
     std::vector<OpenRecord> openRecords_;
+    std::size_t depth_ = 0;
+    bool insideAnotherSave_ = false;
+    std::vector<EarlierMark> earlierMarks_;
     std::string archiveText_;
 };
 

@@ -47,29 +47,49 @@ std::string intText(long long value) {
     return text;
 }
 
-// Writes one block of references; `nameAt` gives the entry name of an element, or none for a vector.
-template <typename NameAt>
-void writeBlock(const std::string& key, const char* operation,
-                const std::vector<VTLSerializeableObject*>& objects, NameAt nameAt) {
+// Writes one block of `count` references. `objectAt` gives an element's object, or none to skip
+// it (having said why); `nameAt` gives its entry name, or none in a vector.
+template <typename ObjectAt, typename NameAt>
+void writeBlock(const std::string& key, const char* operation, std::size_t count, ObjectAt objectAt,
+                NameAt nameAt) {
     ArchiveWriter* writer = writerFor(operation);
     if (writer == nullptr || !isWritableKey(key)) {
         return;
     }
     writer->appendLine("#" + key + ":{\n");
-    for (std::size_t index = 0; index < objects.size(); ++index) {
-        if (objects[index] == nullptr) {
-            engine::log("%s \"%s\": element %zu is none, skipped", operation, key.c_str(), index);
+    std::string line;
+    for (std::size_t index = 0; index < count; ++index) {
+        VTLSerializeableObject* object = objectAt(index);
+        if (object == nullptr) {
             continue;
         }
-        int id = writer->addObjectToArchive(objects[index]);
+        int id = writer->addObjectToArchive(object);
         const std::string* name = nameAt(index);
-        std::string line = name != nullptr ? "##" + escapeArchiveText(*name) + ":::" : std::string("##::");
+        line = "##";
+        if (name != nullptr) {
+            line += escapeArchiveText(*name);
+            line += ':';
+        }
+        line += "::";
         appendArchiveInt(line, id);
         line += '\n';
         writer->appendLine(line);
         writer->appendChildId(id);
     }
     writer->appendLine("#}\n");
+}
+
+const std::string* noName(std::size_t /*index*/) {
+    return nullptr;
+}
+
+// The vector's element, or none with a log line.
+VTLSerializeableObject* elementOf(const std::vector<VTLSerializeableObject*>& objects, std::size_t index,
+                                  const std::string& key, const char* operation) {
+    if (objects[index] == nullptr) {
+        engine::log("%s \"%s\": element %zu is none, skipped", operation, key.c_str(), index);
+    }
+    return objects[index];
 }
 
 const engine::String* textEntry(engine::Dictionary* dictionary, const std::string& key,
@@ -147,24 +167,23 @@ void VTLSerializeableObject::serializeObj(const std::string& key, VTLSerializeab
 }
 
 void VTLSerializeableObject::serializeVec(const std::string& key, engine::Array* objects) {
-    std::vector<VTLSerializeableObject*> saved;
-    if (objects != nullptr) {
-        saved.reserve(objects->count());
-        for (engine::Ref* element : *objects) {
-            auto* object = dynamic_cast<VTLSerializeableObject*>(element);
-            if (object == nullptr) {
-                engine::log("serializeVec \"%s\": an element is no saved object, skipped", key.c_str());
-                continue;
-            }
-            saved.push_back(object);
+    const std::size_t count = objects != nullptr ? objects->count() : 0;
+    auto objectAt = [objects, &key](std::size_t index) {
+        auto* object = dynamic_cast<VTLSerializeableObject*>(objects->objectAtIndex(index));
+        if (object == nullptr) {
+            engine::log("serializeVec \"%s\": an element is no saved object, skipped", key.c_str());
         }
-    }
-    serializeVec(key, saved);
+        return object;
+    };
+    writeBlock(key, "serializeVec", count, objectAt, noName);
 }
 
 void VTLSerializeableObject::serializeVec(const std::string& key,
                                           const std::vector<VTLSerializeableObject*>& objects) {
-    writeBlock(key, "serializeVec", objects, [](std::size_t) -> const std::string* { return nullptr; });
+    auto objectAt = [&objects, &key](std::size_t index) {
+        return elementOf(objects, index, key, "serializeVec");
+    };
+    writeBlock(key, "serializeVec", objects.size(), objectAt, noName);
 }
 
 void VTLSerializeableObject::serializeDict(const std::string& key, const std::vector<std::string>& names,
@@ -173,9 +192,11 @@ void VTLSerializeableObject::serializeDict(const std::string& key, const std::ve
         engine::log("serializeDict \"%s\": %zu names for %zu objects, the extra ones skipped", key.c_str(),
                     names.size(), objects.size());
     }
-    std::vector<VTLSerializeableObject*> paired(objects.begin(),
-                                                objects.begin() + std::min(names.size(), objects.size()));
-    writeBlock(key, "serializeDict", paired, [&names](std::size_t index) { return &names[index]; });
+    auto objectAt = [&objects, &key](std::size_t index) {
+        return elementOf(objects, index, key, "serializeDict");
+    };
+    auto nameAt = [&names](std::size_t index) { return &names[index]; };
+    writeBlock(key, "serializeDict", std::min(names.size(), objects.size()), objectAt, nameAt);
 }
 
 void VTLSerializeableObject::serializePrimVec(const std::string& key,

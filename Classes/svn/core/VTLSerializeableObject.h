@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -175,5 +176,9 @@ private:
     static std::unique_ptr<VTLSerializeableObject> takePlainEntry(engine::Ref* entry, const std::string& key,
                                                                   ValueCheck check);
 
+    friend class ArchiveWriter;
+
     int archiveId_ = -1;
+    // The save that last wrote the object (see ArchiveWriter); 0 before any.
+    std::uint64_t writtenBySave_ = 0;
 };

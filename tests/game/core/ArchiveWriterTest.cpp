@@ -103,6 +103,22 @@ TEST_F(ArchiveWriterTest, AnObjectReachedTwiceIsWrittenOnceAndRestoredOnce) {
     EXPECT_EQ(restoredRoot->refs[0].get(), restoredRoot->refs[1].get());
 }
 
+TEST_F(ArchiveWriterTest, ASaveInsideAnotherLeavesTheOuterSavesObjectsWritten) {
+    engine::RefPtr<TestNode> shared = new TestNode("shared");
+    shared->release();
+    std::string inner;
+    ProbeNode::writeKeys = [&shared, &inner](ProbeNode& probe) {
+        probe.serializeObj("first", shared.get());
+        inner = ArchiveWriter().buildArchiveText(shared.get());
+        probe.serializeObj("again", shared.get());
+    };
+    ProbeNode probe;
+    const std::string outer = ArchiveWriter().buildArchiveText(&probe);
+    EXPECT_EQ(inner, "1:40{\n#label:shared\n},\n");
+    EXPECT_EQ(outer, "2:40{\n#label:shared\n},\n1:41{\n#first>2\n#again>2\n}2,2,\n");
+    EXPECT_EQ(shared->getArchiveId(), 2);
+}
+
 TEST_F(ArchiveWriterTest, ValueLinesAndTheirReadBack) {
     std::string text = roundTrip([](ProbeNode& probe) {
         probe.serializeFloat("half", 1.5f);
