@@ -8,6 +8,7 @@
 #include "svn/core/ArchiveReader.h"
 #include "svn/core/ArchiveWriter.h"
 #include "svn/core/CoreSerializeableTypes.h"
+#include "svn/core/DescribedObject.h"
 #include "svn/core/ObjectFactory.h"
 #include "svn/core/VTLMessage.h"
 #include "svn/core/VTLMessageRouter.h"
@@ -34,18 +35,15 @@ public:
 };
 
 // Holds the actors of one save.
-class BenchRoot : public engine::Ref, public VTLSerializeableObject {
+class BenchRoot : public engine::Ref, public DescribedObject {
 public:
     BenchRoot() : actors(engine::Array::create()) {}
-    void serializeCustomData() override { serializeVec("actors", actors.get()); }
-    void initWithArchive(engine::Dictionary* dictionary) override {
-        for (BenchActor* actor : deserializeVecOf<BenchActor>(dictionary, "actors")) {
-            actors->addObject(actor);
-        }
-    }
     int getSerializeableType() const override { return kBenchRootType; }
 
     engine::RefPtr<engine::Array> actors;
+
+protected:
+    void describe(RecordArchive& archive) override { archive.field("actors", actors, holding<BenchActor>); }
 };
 
 void registerBenchTypes() {

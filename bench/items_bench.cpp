@@ -12,6 +12,7 @@
 #include "svn/core/ArchiveReader.h"
 #include "svn/core/ArchiveWriter.h"
 #include "svn/core/CoreSerializeableTypes.h"
+#include "svn/core/DescribedObject.h"
 #include "svn/core/ObjectFactory.h"
 #include "svn/effects/EffectsSerializeableTypes.h"
 #include "svn/items/ItemsSerializeableTypes.h"
@@ -57,18 +58,14 @@ void registerTypes() {
 }
 
 // Items are saved under a plain holder of their own, one block of references to every item.
-class ItemShelf : public engine::Ref, public VTLSerializeableObject {
+class ItemShelf : public engine::Ref, public DescribedObject {
 public:
     static constexpr int kType = 60;
-    void serializeCustomData() override { serializeVec("items", items.get()); }
-    void initWithArchive(engine::Dictionary* dictionary) override {
-        items = engine::Array::create();
-        for (SuperItem* item : deserializeVecOf<SuperItem>(dictionary, "items")) {
-            items->addObject(item);
-        }
-    }
     int getSerializeableType() const override { return kType; }
     engine::RefPtr<engine::Array> items{engine::Array::create()};
+
+protected:
+    void describe(RecordArchive& archive) override { archive.field("items", items, holding<SuperItem>); }
 };
 
 void BM_CreateItemsWithMods(benchmark::State& state) {

@@ -18,11 +18,13 @@ namespace {
 // A root model holding `count` boxed points in one block, as an actor's cells would be.
 class BenchRoot : public TurnActionModel {
 public:
-    void serializeCustomData() override {
-        TurnActionModel::serializeCustomData();
-        serializeVec("cells", cells);
-    }
     engine::RefPtr<engine::Array> cells = engine::Array::create();
+
+protected:
+    void describe(RecordArchive& archive) override {
+        TurnActionModel::describe(archive);
+        archive.field("cells", cells, holding<MapPointObject>);
+    }
 };
 
 void registerTypes() {

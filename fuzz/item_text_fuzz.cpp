@@ -15,6 +15,7 @@
 #include "svn/core/ArchiveReader.h"
 #include "svn/core/ArchiveWriter.h"
 #include "svn/core/CoreSerializeableTypes.h"
+#include "svn/core/DescribedObject.h"
 #include "svn/core/ObjectFactory.h"
 #include "svn/effects/EffectsSerializeableTypes.h"
 #include "svn/items/EffectSack.h"
@@ -38,17 +39,18 @@ public:
 };
 
 // A saved root holding one proficiency record, as a player holds its records.
-class ProficiencyHolder : public engine::Ref, public VTLSerializeableObject {
+class ProficiencyHolder : public engine::Ref, public DescribedObject {
 public:
-    void serializeCustomData() override { serializeObj("proficiency", &proficiency_); }
-    void initWithArchive(engine::Dictionary* dictionary) override {
-        if (std::unique_ptr<WeaponProficiency> restored =
-                takeValue<WeaponProficiency>(dictionary, "proficiency")) {
-            proficiency_ = *restored;
-        }
-        proficiency_.gainXP();
-    }
     int getSerializeableType() const override { return kHolderType; }
+
+protected:
+    // A restored record also gains a hit, so that the level rules run on what was read.
+    void describe(RecordArchive& archive) override {
+        archive.field("proficiency", proficiency_);
+        if (archive.isReading()) {
+            proficiency_.gainXP();
+        }
+    }
 
 private:
     WeaponProficiency proficiency_;

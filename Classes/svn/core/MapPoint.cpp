@@ -6,14 +6,9 @@ bool MapPoint::isAdjacent(const MapPoint& other) const {
     return cheapDistanceBetweenPoints(*this, other) == 1;
 }
 
-void MapPoint::serializeCustomData() {
-    serializeInt("x", x);
-    serializeInt("y", y);
-}
-
-void MapPoint::initWithArchive(engine::Dictionary* dictionary) {
-    x = deserializeInt(dictionary, "x");
-    y = deserializeInt(dictionary, "y");
+void MapPoint::describe(RecordArchive& archive) {
+    archive.field("x", x);
+    archive.field("y", y);
 }
 
 MapPoint MapPointMake(int x, int y) {

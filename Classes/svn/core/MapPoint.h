@@ -1,9 +1,9 @@
 #pragma once
 
-#include "svn/core/VTLSerializeableObject.h"
+#include "svn/core/DescribedObject.h"
 
 // A grid cell: x grows to the right, y grows upward. A plain value, copied freely; saved as type 29.
-class MapPoint : public VTLSerializeableObject {
+class MapPoint : public DescribedObject {
 public:
     MapPoint() = default;
     MapPoint(int atX, int atY) : x(atX), y(atY) {}
@@ -16,12 +16,13 @@ public:
     // One of the four orthogonal neighbours; neither a diagonal one nor the cell itself.
     bool isAdjacent(const MapPoint& other) const;
 
-    void serializeCustomData() override;
-    void initWithArchive(engine::Dictionary* dictionary) override;
     int getSerializeableType() const override { return 29; }
 
     int x = 0;
     int y = 0;
+
+protected:
+    void describe(RecordArchive& archive) override;
 };
 
 MapPoint MapPointMake(int x, int y);

@@ -6,14 +6,6 @@ MapPointObject* MapPointObject::create(MapPoint point) {
     return box;
 }
 
-void MapPointObject::serializeCustomData() {
-    serializeObj("mpoMapPoint", &point_);
-}
-
-void MapPointObject::initWithArchive(engine::Dictionary* dictionary) {
-    MapPoint restored;
-    if (deserializeValue(dictionary, "mpoMapPoint", restored)) {
-        point_.x = restored.x;
-        point_.y = restored.y;
-    }
+void MapPointObject::describe(RecordArchive& archive) {
+    archive.field("mpoMapPoint", point_, whenMissing(point_));
 }

@@ -6,14 +6,9 @@
 
 #include "svn/core/Random.h"
 
-void VTLRange::serializeCustomData() {
-    serializeInt("location", location);
-    serializeInt("length", length);
-}
-
-void VTLRange::initWithArchive(engine::Dictionary* dictionary) {
-    location = deserializeInt(dictionary, "location");
-    length = deserializeInt(dictionary, "length");
+void VTLRange::describe(RecordArchive& archive) {
+    archive.field("location", location);
+    archive.field("length", length);
 }
 
 int dRange(VTLRange range) {

@@ -8,14 +8,14 @@
 #include "engine/data/Array.h"
 #include "engine/data/Dictionary.h"
 
-// Base of everything that is saved. A saved class writes its keys in `serializeCustomData` with the
-// serialize… operations, reads them back in `initWithArchive` with the deserialize… operations, and
-// names its fixed type number (1 to 63) in `getSerializeableType`.
+// Base of everything that is saved: the record hooks (`serializeCustomData` writes the object's keys,
+// `initWithArchive` reads them back), the fixed type number (1 to 63) in `getSerializeableType`, and
+// the line-level operations the hooks are made of. The game's classes do not call these operations
+// themselves: they derive from DescribedObject and say each key once (see RecordArchive).
 //
 // Writing happens only inside a save (see ArchiveWriter); a serialize… call outside one logs and
-// writes nothing. An object, plain value or engine object, handed to `serializeObj` or `serializeVec`
-// must stay alive and in place until the save ends: the save recognises objects it has already
-// written by their address.
+// writes nothing. An object handed to `serializeObj` or `serializeVec` must stay alive until the save
+// ends.
 class VTLSerializeableObject {
 public:
     VTLSerializeableObject() = default;

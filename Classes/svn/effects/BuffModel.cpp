@@ -20,24 +20,14 @@ void BuffModel::setLevel(int level, Actor* /*actor*/) {
     level_ = level;
 }
 
-void BuffModel::serializeCustomData() {
-    serializeString("name", name_);
-    serializeInt("dur", dur_);
-    serializeInt("stackType", stackType_);
-    serializeInt("period", period_);
-    serializeInt("currentPointInPeriod", currentPointInPeriod_);
-    serializeInt("level", level_);
-    serializeString("iconName", iconName_);
-}
-
-void BuffModel::initWithArchive(engine::Dictionary* dictionary) {
-    name_ = deserializeString(dictionary, "name");
-    dur_ = deserializeInt(dictionary, "dur");
-    stackType_ = stackTypeFromArchive(deserializeInt(dictionary, "stackType"));
-    period_ = deserializeInt(dictionary, "period");
-    currentPointInPeriod_ = deserializeInt(dictionary, "currentPointInPeriod");
-    level_ = deserializeInt(dictionary, "level");
-    iconName_ = deserializeString(dictionary, "iconName");
+void BuffModel::describe(RecordArchive& archive) {
+    archive.field("name", name_);
+    archive.field("dur", dur_);
+    archive.field("stackType", stackType_, within(StackTypeStack, StackTypeExtend, StackTypeReplace));
+    archive.field("period", period_);
+    archive.field("currentPointInPeriod", currentPointInPeriod_);
+    archive.field("level", level_);
+    archive.field("iconName", iconName_);
 }
 
 void BuffModel::applyToActor(Actor* actor) {
@@ -95,11 +85,4 @@ void BuffModel::actorFinishedTurn(Actor* actor) {
     if (dur_ == 0) {
         unapplyToActor(actor);
     }
-}
-
-_stackType BuffModel::stackTypeFromArchive(int value) {
-    if (value == StackTypeStack || value == StackTypeReplace || value == StackTypeExtend) {
-        return static_cast<_stackType>(value);
-    }
-    return StackTypeReplace;
 }

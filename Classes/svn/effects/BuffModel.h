@@ -5,14 +5,14 @@
 #include "engine/base/Ref.h"
 #include "engine/data/Dictionary.h"
 #include "svn/Types.h"
-#include "svn/core/VTLSerializeableObject.h"
+#include "svn/core/DescribedObject.h"
 
 class Actor;
 
 // One effect on one actor. A model never acts on its own: the buff controller that groups all models
 // of its name on its actor puts it into effect, takes it out again and counts it down at every end of
 // an action of that actor. Concrete effects override the virtual operations.
-class BuffModel : public engine::Ref, public VTLSerializeableObject {
+class BuffModel : public engine::Ref, public DescribedObject {
 public:
     ~BuffModel() override = default;
 
@@ -21,10 +21,6 @@ public:
     virtual std::string displayIconName();
     virtual std::string displayName();
     virtual void setLevel(int level, Actor* actor);
-
-    // Keys "name", "dur", "stackType", "period", "currentPointInPeriod", "level", "iconName".
-    void serializeCustomData() override;
-    void initWithArchive(engine::Dictionary* dictionary) override;
 
     // Records the model on the actor's buff list (once; never a model of duration 0).
     virtual void applyToActor(Actor* actor);
@@ -54,8 +50,9 @@ public:
 
 protected:
     BuffModel() = default;
-    // A saved stack type outside the enumeration reads as the default, Replace.
-    static _stackType stackTypeFromArchive(int value);
+    // Keys "name", "dur", "stackType", "period", "currentPointInPeriod", "level", "iconName"; a saved
+    // stack type outside the enumeration reads as Replace.
+    void describe(RecordArchive& archive) override;
 
 private:
     std::string name_;

@@ -25,13 +25,6 @@ const char* iconForKind(_HealthChangeBuffType kind) {
     }
 }
 
-_HealthChangeBuffType kindFromArchive(int value) {
-    if (value >= HealthChangePurify && value <= HealthChangeOther) {
-        return static_cast<_HealthChangeBuffType>(value);
-    }
-    return HealthChangePurify;
-}
-
 void postIndirectDamage(Actor* actor) {
     VTLMessage* message = VTLMessage::create(MessageTypeIndirectDamageApplied);
     message->setObjectForArg(actor, MessageArgActor);
@@ -84,16 +77,11 @@ std::string PeriodicHealthChangeModel::displayName() {
     }
 }
 
-void PeriodicHealthChangeModel::serializeCustomData() {
-    BuffModel::serializeCustomData();
-    serializeInt("statAmount", statAmount_);
-    serializeInt("healthChangeType", healthChangeType_);
-}
-
-void PeriodicHealthChangeModel::initWithArchive(engine::Dictionary* dictionary) {
-    BuffModel::initWithArchive(dictionary);
-    statAmount_ = deserializeInt(dictionary, "statAmount");
-    healthChangeType_ = kindFromArchive(deserializeInt(dictionary, "healthChangeType"));
+void PeriodicHealthChangeModel::describe(RecordArchive& archive) {
+    BuffModel::describe(archive);
+    archive.field("statAmount", statAmount_);
+    archive.field("healthChangeType", healthChangeType_,
+                  within(HealthChangePurify, HealthChangeOther, HealthChangePurify));
 }
 
 void PeriodicHealthChangeModel::applyToActor(Actor* actor) {

@@ -14,9 +14,6 @@ public:
 
     std::string displayDescription() override;
     std::string displayName() override;
-    // After the base keys: "statAmount", "healthChangeType".
-    void serializeCustomData() override;
-    void initWithArchive(engine::Dictionary* dictionary) override;
     void applyToActor(Actor* actor) override;
     void tickForActor(Actor* actor) override;
     bool isDebuff() override;
@@ -24,6 +21,10 @@ public:
 
     int getStatAmount() const { return statAmount_; }
     _HealthChangeBuffType getHealthChangeType() const { return healthChangeType_; }
+
+protected:
+    // After the base keys: "statAmount", "healthChangeType" (Purify when out of range).
+    void describe(RecordArchive& archive) override;
 
 private:
     bool isPoison() const { return healthChangeType_ == HealthChangePoison; }

@@ -66,18 +66,11 @@ std::string StatBuffModel::displayName() {
     return capitalizedStatName() + (isDebuff() ? " Debuff" : " Buff");
 }
 
-void StatBuffModel::serializeCustomData() {
-    BuffModel::serializeCustomData();
-    serializeString("statName", statName_);
-    serializeFloat("statAmount", statAmount_);
-    serializeBool("hideEventsAndIcons", hideEventsAndIcons_);
-}
-
-void StatBuffModel::initWithArchive(engine::Dictionary* dictionary) {
-    BuffModel::initWithArchive(dictionary);
-    statName_ = deserializeString(dictionary, "statName");
-    statAmount_ = deserializeFloat(dictionary, "statAmount");
-    hideEventsAndIcons_ = deserializeBool(dictionary, "hideEventsAndIcons");
+void StatBuffModel::describe(RecordArchive& archive) {
+    BuffModel::describe(archive);
+    archive.field("statName", statName_);
+    archive.field("statAmount", statAmount_);
+    archive.field("hideEventsAndIcons", hideEventsAndIcons_);
 }
 
 void StatBuffModel::applyToActor(Actor* actor) {

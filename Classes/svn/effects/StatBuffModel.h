@@ -16,9 +16,6 @@ public:
     std::string displayDescription() override;
     std::string displayIconName() override;
     std::string displayName() override;
-    // After the base keys: "statName", "statAmount", "hideEventsAndIcons".
-    void serializeCustomData() override;
-    void initWithArchive(engine::Dictionary* dictionary) override;
     void applyToActor(Actor* actor) override;
     void unapplyToActor(Actor* actor) override;
     void tickForActor(Actor* actor) override;
@@ -32,6 +29,8 @@ public:
     bool isSleep() const;
 
 protected:
+    // After the base keys: "statName", "statAmount", "hideEventsAndIcons".
+    void describe(RecordArchive& archive) override;
     void initStatBuffModel(const char* stat, float amount);
     // Sleep is kept on the stunned value.
     std::string affectedStatName() const;

@@ -18,18 +18,11 @@ StatLeechModel* StatLeechModel::createStatLeechModel(const char* stat, int perce
     return model;
 }
 
-void StatLeechModel::serializeCustomData() {
-    BuffModel::serializeCustomData();
-    serializeInt("leechPercent", leechPercent_);
-    serializeString("statName", statName_);
-    serializeBool("appliesToWeapon", appliesToWeapon_);
-}
-
-void StatLeechModel::initWithArchive(engine::Dictionary* dictionary) {
-    BuffModel::initWithArchive(dictionary);
-    leechPercent_ = deserializeInt(dictionary, "leechPercent");
-    statName_ = deserializeString(dictionary, "statName");
-    appliesToWeapon_ = deserializeBool(dictionary, "appliesToWeapon");
+void StatLeechModel::describe(RecordArchive& archive) {
+    BuffModel::describe(archive);
+    archive.field("leechPercent", leechPercent_);
+    archive.field("statName", statName_);
+    archive.field("appliesToWeapon", appliesToWeapon_);
 }
 
 void StatLeechModel::attackSucceeded(AttackInfo* info, Actor* attacker, Actor* defender) {

@@ -15,9 +15,6 @@ public:
     // Permanent, Stack, period 100, no icon.
     static StatLeechModel* createStatLeechModel(const char* stat, int percent, bool appliesToWeapon);
 
-    // After the base keys: "leechPercent", "statName", "appliesToWeapon".
-    void serializeCustomData() override;
-    void initWithArchive(engine::Dictionary* dictionary) override;
     int getSerializeableType() const override { return 54; }
 
     void attackSucceeded(AttackInfo* info, Actor* attacker, Actor* defender);
@@ -25,6 +22,10 @@ public:
     const std::string& getStatName() const { return statName_; }
     int getLeechPercent() const { return leechPercent_; }
     bool getAppliesToWeapon() const { return appliesToWeapon_; }
+
+protected:
+    // After the base keys: "leechPercent", "statName", "appliesToWeapon".
+    void describe(RecordArchive& archive) override;
 
 private:
     float baseAmount(AttackInfo* info, Actor* defender) const;

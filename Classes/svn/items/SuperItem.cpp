@@ -144,44 +144,15 @@ bool nameContains(const std::string& name, const char* word) {
     return name.find(word) != std::string::npos;
 }
 
-template <typename Enum>
-Enum enumerationOrDefault(engine::Dictionary* dictionary, const char* key, int least, int most,
-                          Enum fallback) {
-    const int value = VTLSerializeableObject::deserializeInt(dictionary, key);
-    if (value < least || value > most) {
-        engine::log("Item record: %s %d is out of range", key, value);
-        return fallback;
-    }
-    return static_cast<Enum>(value);
-}
-
-std::vector<int> restoredClassList(engine::Dictionary* dictionary, const char* key) {
-    std::vector<int> saved;
-    VTLSerializeableObject::deserializePrimVec(dictionary, key, saved);
-    std::vector<int> classes;
-    for (int entry : saved) {
-        if (entry >= PlayerClassBruiser && entry <= AllPlayerClasses) {
-            classes.push_back(entry);
-        } else {
+// Keeps the classes 1 to 5 of a restored class list; any other number admits nobody.
+void keepKnownClasses(const char* key, std::vector<int>& classes) {
+    std::erase_if(classes, [key](int entry) {
+        const bool known = entry >= PlayerClassBruiser && entry <= AllPlayerClasses;
+        if (!known) {
             engine::log("Item record: %s holds no class %d", key, entry);
         }
-    }
-    return classes;
-}
-
-template <typename T>
-engine::Array* restoredObjects(engine::Dictionary* dictionary, const char* key) {
-    engine::Array* objects = engine::Array::create();
-    for (T* object : VTLSerializeableObject::deserializeVecOf<T>(dictionary, key)) {
-        objects->addObject(object);
-    }
-    return objects;
-}
-
-VTLRange restoredRange(engine::Dictionary* dictionary, const char* key) {
-    VTLRange range;
-    VTLSerializeableObject::deserializeValue(dictionary, key, range);
-    return range;
+        return !known;
+    });
 }
 
 }  // namespace
@@ -620,125 +591,74 @@ TurnActionModel* SuperItem::makeThrownRangedAttackModel() const {
                                            thrownEffectAoEIdentifier_.c_str(), marksman);
 }
 
-void SuperItem::serializeCustomData() {
-    Placeable::serializeCustomData();
-    serializeString("name", name_);
-    serializeString("description", description_);
-    serializeInt("invIndex", invIndex_);
-    serializeInt("dropIndex", dropIndex_);
-    serializeBool("equippable", equippable_);
-    serializeBool("consumable", consumable_);
-    serializeBool("unique", unique_);
-    serializeBool("showEffectsDescriptions", showEffectsDescriptions_);
-    serializePrimVec("effectsDescriptions", effectsDescriptions_);
-    serializeVec("equipmentBuffsLoader", equipBuffs_.get());
-    serializeVec("consumeEffectsIf", consumeEffectsIf_.get());
-    serializeVec("consumeEffectsElse", consumeEffectsElse_.get());
-    serializeVec("consumeEffectsDefault", consumeEffectsDefault_.get());
-    serializeString("consumptionEffectConditional", consumptionEffectConditional_);
-    serializeInt("consumptionTargetType", consumptionTargetType_);
-    serializePrimVec("classesAbleToConsume", classesAbleToConsume_);
-    serializePrimVec("classesAbleToEquip", classesAbleToEquip_);
-    serializeInt("equipmentType", equipmentType_);
-    serializeString("thrownEffectName", thrownEffectName_);
-    serializeString("thrownEffectAoEIdentifier", thrownEffectAoEIdentifier_);
-    serializeVec("thrownImpactBuffSet", thrownImpactBuffSet_.get());
-    serializeObj("thrownDamage", &thrownDamage_);
-    serializeInt("thrownAccuracy", thrownAccuracy_);
-    serializeInt("thrownChanceToBreak", thrownChanceToBreak_);
-    serializeBool("equipRequiresHeavyArms", equipRequiresHeavyArms_);
-    serializeObj("weaponDamage", &weaponDamage_);
-    serializeInt("weaponDamageType", weaponDamageType_);
-    serializeInt("weaponAttackRange", weaponAttackRange_);
-    serializeInt("weaponAccuracy", weaponAccuracy_);
-    serializeBool("weaponBackstab", weaponBackstab_);
-    serializeInt("weaponCritMultiplier", static_cast<int>(weaponCritMultiplier_));
-    serializeInt("weaponCritChance", weaponCritChance_);
-    serializeString("weaponSwingSound", weaponSwingSound_);
-    serializeString("weaponHitSound", weaponHitSound_);
-    serializeObj("weaponKnockbackRange", &weaponKnockbackRange_);
-    serializeInt("weaponKnockbackChance", weaponKnockbackChance_);
-    serializeBool("weaponOnlyKnocksBackOnCrit", weaponOnlyKnocksBackOnCrit_);
-    serializeString("weaponAmmo", weaponAmmo_);
-    serializeVec("attackConnectBuffTriggers", attackConnectBuffTriggers_.get());
-    serializeVec("critSuccessBuffTriggers", critSuccessBuffTriggers_.get());
-    serializeInt("chanceToBlock", chanceToBlock_);
-    serializeInt("armorClass", armorClass_);
-    serializeInt("armor", armor_);
-    serializeInt("magicResistance", magicResistance_);
-    serializeInt("count", count_);
-    serializeBool("stackable", stackable_);
-    serializeBool("twoHanded", twoHanded_);
-    serializeString("equipSpriteName", equipSpriteName_);
-    serializeString("equipAnimsName", equipAnimsName_);
-    serializeString("ammoSpriteName", ammoSpriteName_);
-    serializeInt("shopValue", shopValue_);
-    serializeString("pickupSound", pickupSound_);
-    serializeString("dropSound", dropSound_);
-}
-
-void SuperItem::initWithArchive(engine::Dictionary* dictionary) {
-    Placeable::initWithArchive(dictionary);
-    name_ = deserializeString(dictionary, "name");
-    baseName_ = name_;
-    description_ = deserializeString(dictionary, "description");
-    invIndex_ = deserializeInt(dictionary, "invIndex");
-    dropIndex_ = deserializeInt(dictionary, "dropIndex");
-    equippable_ = deserializeBool(dictionary, "equippable");
-    consumable_ = deserializeBool(dictionary, "consumable");
-    unique_ = deserializeBool(dictionary, "unique");
-    showEffectsDescriptions_ = deserializeBool(dictionary, "showEffectsDescriptions");
-    effectsDescriptions_.clear();
-    deserializePrimVec(dictionary, "effectsDescriptions", effectsDescriptions_);
-    equipBuffs_ = restoredObjects<BuffModel>(dictionary, "equipmentBuffsLoader");
-    consumeEffectsIf_ = restoredObjects<SuperItemEffect>(dictionary, "consumeEffectsIf");
-    consumeEffectsElse_ = restoredObjects<SuperItemEffect>(dictionary, "consumeEffectsElse");
-    consumeEffectsDefault_ = restoredObjects<SuperItemEffect>(dictionary, "consumeEffectsDefault");
-    consumptionEffectConditional_ = deserializeString(dictionary, "consumptionEffectConditional");
-    consumptionTargetType_ = enumerationOrDefault(dictionary, "consumptionTargetType", ConsumptionTargetNone,
-                                                  ConsumptionTargetArmor, ConsumptionTargetNone);
-    classesAbleToConsume_ = restoredClassList(dictionary, "classesAbleToConsume");
-    classesAbleToEquip_ = restoredClassList(dictionary, "classesAbleToEquip");
-    equipmentType_ = enumerationOrDefault(dictionary, "equipmentType", EquipmentTypeArmor, EquipmentTypeNone,
-                                          EquipmentTypeNone);
-    thrownEffectName_ = deserializeString(dictionary, "thrownEffectName");
-    thrownEffectAoEIdentifier_ = deserializeString(dictionary, "thrownEffectAoEIdentifier");
-    thrownImpactBuffSet_ = restoredObjects<SuperItemEffect>(dictionary, "thrownImpactBuffSet");
-    thrownDamage_ = restoredRange(dictionary, "thrownDamage");
-    thrownAccuracy_ = deserializeInt(dictionary, "thrownAccuracy");
-    thrownChanceToBreak_ = deserializeInt(dictionary, "thrownChanceToBreak");
-    equipRequiresHeavyArms_ = deserializeBool(dictionary, "equipRequiresHeavyArms");
-    weaponDamage_ = restoredRange(dictionary, "weaponDamage");
-    weaponDamageType_ =
-        enumerationOrDefault(dictionary, "weaponDamageType", DmgTypePhysical, DmgTypeFire, DmgTypePhysical);
-    weaponAttackRange_ = enumerationOrDefault(dictionary, "weaponAttackRange", AttackRangeMelee,
-                                              AttackRangeRanged, AttackRangeMelee);
-    weaponAccuracy_ = deserializeInt(dictionary, "weaponAccuracy");
-    weaponBackstab_ = deserializeBool(dictionary, "weaponBackstab");
-    weaponCritMultiplier_ = static_cast<float>(deserializeInt(dictionary, "weaponCritMultiplier"));
-    weaponCritChance_ = deserializeInt(dictionary, "weaponCritChance");
-    weaponSwingSound_ = deserializeString(dictionary, "weaponSwingSound");
-    weaponHitSound_ = deserializeString(dictionary, "weaponHitSound");
-    weaponKnockbackRange_ = restoredRange(dictionary, "weaponKnockbackRange");
-    weaponKnockbackChance_ = deserializeInt(dictionary, "weaponKnockbackChance");
-    weaponOnlyKnocksBackOnCrit_ = deserializeBool(dictionary, "weaponOnlyKnocksBackOnCrit");
-    weaponAmmo_ = deserializeString(dictionary, "weaponAmmo");
-    attackConnectBuffTriggers_ = restoredObjects<TriggeredBuff>(dictionary, "attackConnectBuffTriggers");
-    critSuccessBuffTriggers_ = restoredObjects<TriggeredBuff>(dictionary, "critSuccessBuffTriggers");
-    chanceToBlock_ = deserializeInt(dictionary, "chanceToBlock");
-    armorClass_ =
-        enumerationOrDefault(dictionary, "armorClass", ArmorClassRobes, ArmorClassPlate, ArmorClassRobes);
-    armor_ = deserializeInt(dictionary, "armor");
-    magicResistance_ = deserializeInt(dictionary, "magicResistance");
-    count_ = deserializeInt(dictionary, "count");
-    stackable_ = deserializeBool(dictionary, "stackable");
-    twoHanded_ = deserializeBool(dictionary, "twoHanded");
-    equipSpriteName_ = deserializeString(dictionary, "equipSpriteName");
-    equipAnimsName_ = deserializeString(dictionary, "equipAnimsName");
-    ammoSpriteName_ = deserializeString(dictionary, "ammoSpriteName");
-    shopValue_ = deserializeInt(dictionary, "shopValue");
-    pickupSound_ = deserializeString(dictionary, "pickupSound");
-    dropSound_ = deserializeString(dictionary, "dropSound");
+void SuperItem::describe(RecordArchive& archive) {
+    Placeable::describe(archive);
+    archive.field("name", name_);
+    if (archive.isReading()) {
+        baseName_ = name_;
+    }
+    archive.field("description", description_);
+    archive.field("invIndex", invIndex_);
+    archive.field("dropIndex", dropIndex_);
+    archive.field("equippable", equippable_);
+    archive.field("consumable", consumable_);
+    archive.field("unique", unique_);
+    archive.field("showEffectsDescriptions", showEffectsDescriptions_);
+    archive.field("effectsDescriptions", effectsDescriptions_);
+    archive.field("equipmentBuffsLoader", equipBuffs_, holding<BuffModel>);
+    archive.field("consumeEffectsIf", consumeEffectsIf_, holding<SuperItemEffect>);
+    archive.field("consumeEffectsElse", consumeEffectsElse_, holding<SuperItemEffect>);
+    archive.field("consumeEffectsDefault", consumeEffectsDefault_, holding<SuperItemEffect>);
+    archive.field("consumptionEffectConditional", consumptionEffectConditional_);
+    archive.field("consumptionTargetType", consumptionTargetType_,
+                  within(ConsumptionTargetNone, ConsumptionTargetArmor, ConsumptionTargetNone));
+    auto classList = [&archive](const char* key, std::vector<int>& classes) {
+        archive.field(key, classes);
+        if (archive.isReading()) {
+            keepKnownClasses(key, classes);
+        }
+    };
+    classList("classesAbleToConsume", classesAbleToConsume_);
+    classList("classesAbleToEquip", classesAbleToEquip_);
+    archive.field("equipmentType", equipmentType_,
+                  within(EquipmentTypeArmor, EquipmentTypeNone, EquipmentTypeNone));
+    archive.field("thrownEffectName", thrownEffectName_);
+    archive.field("thrownEffectAoEIdentifier", thrownEffectAoEIdentifier_);
+    archive.field("thrownImpactBuffSet", thrownImpactBuffSet_, holding<SuperItemEffect>);
+    archive.field("thrownDamage", thrownDamage_);
+    archive.field("thrownAccuracy", thrownAccuracy_);
+    archive.field("thrownChanceToBreak", thrownChanceToBreak_);
+    archive.field("equipRequiresHeavyArms", equipRequiresHeavyArms_);
+    archive.field("weaponDamage", weaponDamage_);
+    archive.field("weaponDamageType", weaponDamageType_,
+                  within(DmgTypePhysical, DmgTypeFire, DmgTypePhysical));
+    archive.field("weaponAttackRange", weaponAttackRange_,
+                  within(AttackRangeMelee, AttackRangeRanged, AttackRangeMelee));
+    archive.field("weaponAccuracy", weaponAccuracy_);
+    archive.field("weaponBackstab", weaponBackstab_);
+    archive.field("weaponCritMultiplier", weaponCritMultiplier_, savedAsInt);
+    archive.field("weaponCritChance", weaponCritChance_);
+    archive.field("weaponSwingSound", weaponSwingSound_);
+    archive.field("weaponHitSound", weaponHitSound_);
+    archive.field("weaponKnockbackRange", weaponKnockbackRange_);
+    archive.field("weaponKnockbackChance", weaponKnockbackChance_);
+    archive.field("weaponOnlyKnocksBackOnCrit", weaponOnlyKnocksBackOnCrit_);
+    archive.field("weaponAmmo", weaponAmmo_);
+    archive.field("attackConnectBuffTriggers", attackConnectBuffTriggers_, holding<TriggeredBuff>);
+    archive.field("critSuccessBuffTriggers", critSuccessBuffTriggers_, holding<TriggeredBuff>);
+    archive.field("chanceToBlock", chanceToBlock_);
+    archive.field("armorClass", armorClass_, within(ArmorClassRobes, ArmorClassPlate, ArmorClassRobes));
+    archive.field("armor", armor_);
+    archive.field("magicResistance", magicResistance_);
+    archive.field("count", count_);
+    archive.field("stackable", stackable_);
+    archive.field("twoHanded", twoHanded_);
+    archive.field("equipSpriteName", equipSpriteName_);
+    archive.field("equipAnimsName", equipAnimsName_);
+    archive.field("ammoSpriteName", ammoSpriteName_);
+    archive.field("shopValue", shopValue_);
+    archive.field("pickupSound", pickupSound_);
+    archive.field("dropSound", dropSound_);
 }
 
 // The record writes the equip buffs straight from the item, so nothing needs gathering before a save.

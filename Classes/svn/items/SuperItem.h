@@ -169,12 +169,6 @@ public:
     TurnActionModel* makeRangedAttackModel() const;
     TurnActionModel* makeThrownRangedAttackModel() const;
 
-    // Placeable's keys, then the item's 53 keys; the equip buffs are written from the item itself, so a
-    // worn item or one on a tile keeps them without `preSave`.
-    void serializeCustomData() override;
-    // A damaged record is outside input: objects of the wrong class are skipped with a log line, an
-    // enumeration out of range reads as the field's default.
-    void initWithArchive(engine::Dictionary* dictionary) override;
     void preSave() override;
     // Rebuilds the pictures from the restored names and indices.
     void postLoadInit() override;
@@ -182,6 +176,13 @@ public:
 
     // Registers type 55 with the object factory; harmless when it is already registered.
     static void registerSerializeableType();
+
+protected:
+    // Placeable's keys, then the item's 53 keys; the equip buffs are written from the item itself, so a
+    // worn item or one on a tile keeps them without `preSave`. A damaged record is outside input:
+    // objects of the wrong class are skipped with a log line, an enumeration out of range reads as the
+    // field's default.
+    void describe(RecordArchive& archive) override;
 
 private:
     class Builder;

@@ -6,7 +6,7 @@
 
 #include "engine/base/Ref.h"
 #include "svn/Types.h"
-#include "svn/core/VTLSerializeableObject.h"
+#include "svn/core/DescribedObject.h"
 
 // What an item effect does when it acts: build a buff, or cast a player skill.
 enum _superItemEffectType : std::int32_t {
@@ -18,7 +18,7 @@ enum _superItemEffectType : std::int32_t {
 // with its argument texts (random ones already rolled), duration, stacking, chance to apply in percent
 // and a summary whose placeholders "%0" … "%9" stand for the arguments. The two adjectives rename the
 // item while it is built and are not saved.
-class SuperItemEffect : public engine::Ref, public VTLSerializeableObject {
+class SuperItemEffect : public engine::Ref, public DescribedObject {
 public:
     // An empty effect, for restoring a save.
     SuperItemEffect() = default;
@@ -55,14 +55,15 @@ public:
     // The summary with its placeholders filled from the arguments (see `fillPlaceholders`).
     std::string getEffectLine() const;
 
-    // "type", "arguments", "name", "stackType", "duration", "chanceToApply", "summary".
-    void serializeCustomData() override;
-    // A saved type or stack type outside its enumeration reads as Buff or stack, with a log line.
-    void initWithArchive(engine::Dictionary* dictionary) override;
     int getSerializeableType() const override { return 56; }
 
     // Registers type 56 with the object factory; harmless when it is already registered.
     static void registerSerializeableType();
+
+protected:
+    // "type", "arguments", "name", "stackType", "duration", "chanceToApply", "summary"; a saved type or
+    // stack type outside its enumeration reads as Buff or stack, with a log line.
+    void describe(RecordArchive& archive) override;
 
 private:
     _superItemEffectType type_ = SuperItemEffectTypeBuff;

@@ -1,29 +1,8 @@
 #include "svn/items/TriggeredBuff.h"
 
-#include "engine/base/Log.h"
 #include "svn/core/ObjectFactory.h"
 #include "svn/core/Random.h"
 #include "svn/effects/BuffForName.h"
-
-namespace {
-
-_buffTrigger triggerFromArchive(int value) {
-    if (value == BuffTriggerConnect || value == BuffTriggerCrit || value == BuffTriggerNone) {
-        return static_cast<_buffTrigger>(value);
-    }
-    engine::log("triggered buff: saved trigger %d is unknown, read as Connect", value);
-    return BuffTriggerConnect;
-}
-
-_stackType stackTypeFromArchive(int value) {
-    if (value == StackTypeStack || value == StackTypeReplace || value == StackTypeExtend) {
-        return static_cast<_stackType>(value);
-    }
-    engine::log("triggered buff: saved stack type %d is unknown, read as stack", value);
-    return StackTypeStack;
-}
-
-}  // namespace
 
 TriggeredBuff* TriggeredBuff::create(std::string buffName, _buffTrigger trigger, int duration,
                                      _stackType stackType, int chanceToApply) {
@@ -55,23 +34,13 @@ std::string TriggeredBuff::getDescription() const {
     return text;
 }
 
-void TriggeredBuff::serializeCustomData() {
-    serializeString("buffName", buffName_);
-    serializePrimVec("args", args_);
-    serializeInt("duration", duration_);
-    serializeInt("stackType", stackType_);
-    serializeInt("trigger", trigger_);
-    serializeInt("chanceToApply", chanceToApply_);
-}
-
-void TriggeredBuff::initWithArchive(engine::Dictionary* dictionary) {
-    buffName_ = deserializeString(dictionary, "buffName");
-    args_.clear();
-    deserializePrimVec(dictionary, "args", args_);
-    duration_ = deserializeInt(dictionary, "duration");
-    stackType_ = stackTypeFromArchive(deserializeInt(dictionary, "stackType"));
-    trigger_ = triggerFromArchive(deserializeInt(dictionary, "trigger"));
-    chanceToApply_ = deserializeInt(dictionary, "chanceToApply");
+void TriggeredBuff::describe(RecordArchive& archive) {
+    archive.field("buffName", buffName_);
+    archive.field("args", args_);
+    archive.field("duration", duration_);
+    archive.field("stackType", stackType_, within(StackTypeStack, StackTypeExtend, StackTypeStack));
+    archive.field("trigger", trigger_, within(BuffTriggerConnect, BuffTriggerNone, BuffTriggerConnect));
+    archive.field("chanceToApply", chanceToApply_);
 }
 
 void TriggeredBuff::registerSerializeableType() {

@@ -5,14 +5,14 @@
 
 #include "engine/base/Ref.h"
 #include "svn/Types.h"
-#include "svn/core/VTLSerializeableObject.h"
+#include "svn/core/DescribedObject.h"
 
 class BuffController;
 
 // A buff an attack may hand to its target when the blow connects, or only on a critical hit, with a
 // chance in percent. Weapons draw theirs from their trigger sacks; attack models carry them as
 // parameter texts (`getDescription`).
-class TriggeredBuff : public engine::Ref, public VTLSerializeableObject {
+class TriggeredBuff : public engine::Ref, public DescribedObject {
 public:
     // An empty triggered buff, for restoring a save.
     TriggeredBuff() = default;
@@ -38,14 +38,15 @@ public:
     // "|duration|stack type" in lower case: "Connect|25|Poison|3|6|stack".
     std::string getDescription() const;
 
-    // "buffName", "args", "duration", "stackType", "trigger", "chanceToApply".
-    void serializeCustomData() override;
-    // A saved trigger or stack type outside its enumeration reads as Connect or stack, with a log line.
-    void initWithArchive(engine::Dictionary* dictionary) override;
     int getSerializeableType() const override { return 57; }
 
     // Registers type 57 with the object factory; harmless when it is already registered.
     static void registerSerializeableType();
+
+protected:
+    // "buffName", "args", "duration", "stackType", "trigger", "chanceToApply"; a saved trigger or stack
+    // type outside its enumeration reads as Connect or stack, with a log line.
+    void describe(RecordArchive& archive) override;
 
 private:
     std::string buffName_;

@@ -4,7 +4,6 @@
 #include <climits>
 #include <cstdio>
 
-#include "engine/base/Log.h"
 #include "svn/core/MessagePosting.h"
 #include "svn/core/ObjectFactory.h"
 #include "svn/items/SuperItem.h"
@@ -97,20 +96,10 @@ float WeaponProficiency::getCritBonus() const {
     return kBonuses[static_cast<std::size_t>(level_)].crit;
 }
 
-void WeaponProficiency::serializeCustomData() {
-    serializeInt("level", level_);
-    serializeInt("xp", xp_);
-    serializeObj("wpWeapon", weapon_.get());
-}
-
-void WeaponProficiency::initWithArchive(engine::Dictionary* dictionary) {
-    const int level = deserializeInt(dictionary, "level");
-    if (level < 0 || level > kTopLevel) {
-        engine::log("weapon proficiency: saved level %d is out of range, read as 0", level);
-    }
-    level_ = level >= 0 && level <= kTopLevel ? level : 0;
-    xp_ = deserializeInt(dictionary, "xp");
-    weapon_ = deserializeObject<SuperItem>(dictionary, "wpWeapon");
+void WeaponProficiency::describe(RecordArchive& archive) {
+    archive.field("level", level_, within(0, kTopLevel, 0));
+    archive.field("xp", xp_);
+    archive.field("wpWeapon", weapon_);
 }
 
 void WeaponProficiency::registerSerializeableType() {

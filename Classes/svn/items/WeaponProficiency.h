@@ -1,14 +1,14 @@
 #pragma once
 
 #include "engine/base/RefPtr.h"
-#include "svn/core/VTLSerializeableObject.h"
+#include "svn/core/DescribedObject.h"
 
 class SuperItem;
 
 // What a player has learnt with one weapon object: its hits (xp) and a level 0 to 3 that adds damage,
 // accuracy and critical chance. A plain value kept in a list; it holds its own reference to the very
 // item it belongs to, so two items of the same kind have two records.
-class WeaponProficiency : public VTLSerializeableObject {
+class WeaponProficiency : public DescribedObject {
 public:
     // Level 0, no hits; no weapon is the restoring default.
     explicit WeaponProficiency(SuperItem* weapon = nullptr);
@@ -30,14 +30,15 @@ public:
     float getAccuracyBonus() const;
     float getCritBonus() const;
 
-    // "level", "xp", "wpWeapon".
-    void serializeCustomData() override;
-    // A level outside 0 to 3 reads as 0; a saved weapon of another class reads as none; both log.
-    void initWithArchive(engine::Dictionary* dictionary) override;
     int getSerializeableType() const override { return 63; }
 
     // Registers type 63 with the object factory; harmless when it is already registered.
     static void registerSerializeableType();
+
+protected:
+    // "level", "xp", "wpWeapon"; a level outside 0 to 3 reads as 0, a saved weapon of another class as
+    // none, both with a log line.
+    void describe(RecordArchive& archive) override;
 
 private:
     int level_ = 0;

@@ -6,15 +6,10 @@ SummonTurnActionModel* SummonTurnActionModel::create(std::string name) {
     return model;
 }
 
-void SummonTurnActionModel::serializeCustomData() {
-    TurnActionModel::serializeCustomData();
-    serializePrimVec("summonTypes", summonTypes);
-    serializeInt("spawnTargetStyle", spawnTargetStyle);
-}
-
-void SummonTurnActionModel::initWithArchive(engine::Dictionary* dictionary) {
-    TurnActionModel::initWithArchive(dictionary);
-    summonTypes.clear();
-    deserializePrimVec(dictionary, "summonTypes", summonTypes);
-    spawnTargetStyle = static_cast<_spawnerPlacementType>(deserializeInt(dictionary, "spawnTargetStyle"));
+void SummonTurnActionModel::describe(RecordArchive& archive) {
+    TurnActionModel::describe(archive);
+    archive.field("summonTypes", summonTypes);
+    archive.field(
+        "spawnTargetStyle", spawnTargetStyle,
+        within(SpawnerLocationAndAdjacentLocations, SpawnerPlacementTypeCustom, SpawnerPlacementTypeCustom));
 }

@@ -8,7 +8,8 @@
 #include "svn/loop/TurnActionModel.h"
 
 // The model of a summoning action: the monsters it may summon and how it picks their cells. Saved as
-// type 59: the base keys, then the summoned monster names and the placement style.
+// type 59: the base keys, then the summoned monster names and the placement style (Custom when out of
+// range).
 class SummonTurnActionModel : public TurnActionModel {
 public:
     SummonTurnActionModel() = default;
@@ -17,10 +18,11 @@ public:
     // A new autoreleased summoning model, otherwise with every default.
     static SummonTurnActionModel* create(std::string name);
 
-    void serializeCustomData() override;
-    void initWithArchive(engine::Dictionary* dictionary) override;
     int getSerializeableType() const override { return 59; }
 
     std::vector<std::string> summonTypes;
     _spawnerPlacementType spawnTargetStyle = SpawnerPlacementTypeCustom;
+
+protected:
+    void describe(RecordArchive& archive) override;
 };

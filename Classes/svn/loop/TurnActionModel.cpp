@@ -209,41 +209,22 @@ TurnActionModel* TurnActionModel::buildSmokeBombTurnActionModel() {
     return model;
 }
 
-void TurnActionModel::serializeCustomData() {
-    serializeString("name", name_);
-    serializeInt("targetingType", targetingType);
-    serializeInt("secondaryTargetingType", secondaryTargetingType);
-    serializeInt("numResponses", numResponses);
-    serializeInt("phaseType", phaseType);
-    serializeBool("takesTurnForPlayer", takesTurnForPlayer);
-    serializeInt("level", level);
-    serializePrimVec("params", params);
-    serializeInt("energyCost", energyCost);
-    serializeInt("healthCost", healthCost);
-    serializeInt("bellyCost", bellyCost);
-    serializeBool("usedThisLevel", usedThisLevel);
-    serializeInt("lastLevelUsed", lastLevelUsed);
-    serializeBool("oneUsePerLevel", oneUsePerLevel);
-    serializeBool("targetingRequiresLineOfSight", targetingRequiresLineOfSight);
-    serializeBool("onlyAffectingSelf", onlyAffectingSelf);
-}
-
-void TurnActionModel::initWithArchive(engine::Dictionary* dictionary) {
-    name_ = deserializeString(dictionary, "name");
-    targetingType = deserializeInt(dictionary, "targetingType");
-    secondaryTargetingType = deserializeInt(dictionary, "secondaryTargetingType");
-    numResponses = deserializeInt(dictionary, "numResponses");
-    phaseType = static_cast<TurnActionPhaseType>(deserializeInt(dictionary, "phaseType"));
-    takesTurnForPlayer = deserializeBool(dictionary, "takesTurnForPlayer");
-    level = deserializeInt(dictionary, "level");
-    params.clear();
-    deserializePrimVec(dictionary, "params", params);
-    energyCost = deserializeInt(dictionary, "energyCost");
-    healthCost = deserializeInt(dictionary, "healthCost");
-    bellyCost = deserializeInt(dictionary, "bellyCost");
-    usedThisLevel = deserializeBool(dictionary, "usedThisLevel");
-    lastLevelUsed = deserializeInt(dictionary, "lastLevelUsed");
-    oneUsePerLevel = deserializeBool(dictionary, "oneUsePerLevel");
-    targetingRequiresLineOfSight = deserializeBool(dictionary, "targetingRequiresLineOfSight");
-    onlyAffectingSelf = deserializeBool(dictionary, "onlyAffectingSelf");
+void TurnActionModel::describe(RecordArchive& archive) {
+    archive.field("name", name_);
+    archive.field("targetingType", targetingType);
+    archive.field("secondaryTargetingType", secondaryTargetingType);
+    archive.field("numResponses", numResponses);
+    archive.field("phaseType", phaseType,
+                  within(TurnActionPhasePreMove, TurnActionPhasePass, TurnActionPhaseAction));
+    archive.field("takesTurnForPlayer", takesTurnForPlayer);
+    archive.field("level", level);
+    archive.field("params", params);
+    archive.field("energyCost", energyCost);
+    archive.field("healthCost", healthCost);
+    archive.field("bellyCost", bellyCost);
+    archive.field("usedThisLevel", usedThisLevel);
+    archive.field("lastLevelUsed", lastLevelUsed);
+    archive.field("oneUsePerLevel", oneUsePerLevel);
+    archive.field("targetingRequiresLineOfSight", targetingRequiresLineOfSight);
+    archive.field("onlyAffectingSelf", onlyAffectingSelf);
 }

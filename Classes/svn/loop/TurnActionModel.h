@@ -6,12 +6,12 @@
 
 #include "engine/base/Ref.h"
 #include "svn/Types.h"
-#include "svn/core/VTLSerializeableObject.h"
+#include "svn/core/DescribedObject.h"
 
 // The shareable description a turn action is built from: its name (which picks the action class), how it
 // targets, the phase it runs in, how many impacts it reports, its costs and its text parameters.
 // Saved as type 58.
-class TurnActionModel : public engine::Ref, public VTLSerializeableObject {
+class TurnActionModel : public engine::Ref, public DescribedObject {
 public:
     // Named "Turn Action"; restoring a save fills in the rest.
     TurnActionModel();
@@ -38,10 +38,6 @@ public:
     // The smoke bomb: a ranged throw that leaves a 3x3 cloud.
     static TurnActionModel* buildSmokeBombTurnActionModel();
 
-    // Every field under its own name; integers only when not 0, flags only when set, so a saved
-    // false line of sight or a saved phase 0 reads back as saved.
-    void serializeCustomData() override;
-    void initWithArchive(engine::Dictionary* dictionary) override;
     int getSerializeableType() const override { return 58; }
 
     // Targeting values: 0 none (the actor itself), 1 an enterable cell or any actor, 2 an enterable cell,
@@ -64,6 +60,12 @@ public:
     int energyCost = 0;
     int bellyCost = 0;
     int healthCost = 0;
+
+protected:
+    // Every field under its own name; integers only when not 0, flags only when set, so a saved
+    // false line of sight or a saved phase 0 reads back as saved. A phase outside the four reads as
+    // the action phase.
+    void describe(RecordArchive& archive) override;
 
 private:
     std::string name_;

@@ -43,30 +43,8 @@ int seededWorld(int row) {
     return row <= 6 ? 2 : 3;
 }
 
-int difficultyFromSave(int value) {
-    return value >= 0 && value <= 2 ? value : 1;
-}
-
-_gameMode gameModeFromSave(int value) {
-    return value == GameModeAdventure ? GameModeAdventure : GameModeEndless;
-}
-
-PlayerClass slotClassFromSave(int value) {
-    return value >= NoPlayerClass && value <= PlayerClassWizard ? static_cast<PlayerClass>(value)
-                                                                : NoPlayerClass;
-}
-
 std::string numberedKey(const char* key, int number) {
     return key + std::to_string(number);
-}
-
-std::vector<VTLSerializeableObject*> rowsOf(std::vector<HighScoreEntry>& table) {
-    std::vector<VTLSerializeableObject*> rows;
-    rows.reserve(table.size());
-    for (HighScoreEntry& row : table) {
-        rows.push_back(&row);
-    }
-    return rows;
 }
 
 // A decimal number in a kill string, clamped to the int range; no digits gives 0.
@@ -194,29 +172,42 @@ void GameSettings::resetArchiveIds() {
     }
 }
 
-void GameSettings::serializeCustomData() {
-    serializeBool("noAnimationToggled", noAnimationToggled);
-    serializeInt("difficulty", difficulty);
-    serializeFloat("musicVolume", musicVolume);
-    serializeFloat("effectsVolume", effectsVolume);
-    serializeBool("killedSatan", killedSatan);
+void GameSettings::describe(RecordArchive& archive) {
+    archive.field("noAnimationToggled", noAnimationToggled);
+    archive.field("difficulty", difficulty, within(0, 2, 1));
+    archive.field("musicVolume", musicVolume);
+    archive.field("effectsVolume", effectsVolume);
+    archive.field("killedSatan", killedSatan);
     for (int slot = 0; slot < kControllerSlots; ++slot) {
-        serializeInt(numberedKey("pcMap", slot), pcMap[slot]);
+        archive.field(numberedKey("pcMap", slot), pcMap[static_cast<std::size_t>(slot)],
+                      within(NoPlayerClass, PlayerClassWizard, NoPlayerClass));
     }
-    serializeInt("gameMode", gameMode);
-    serializeBool("multiplayerGame", multiplayerGame);
-    writeKillDictionary();
-    // The rows stay in place while the save runs: the writer knows them by address.
-    serializeObj("score", &currentRun);
-    serializeVec("adventureScoresSingle", rowsOf(adventureScoresSingle));
-    serializeVec("adventureScoresMulti", rowsOf(adventureScoresMulti));
-    serializeVec("endlessScoresSingle", rowsOf(endlessScoresSingle));
-    serializeVec("endlessScoresMulti", rowsOf(endlessScoresMulti));
+    archive.field("gameMode", gameMode, within(GameModeAdventure, GameModeEndless, GameModeEndless));
+    archive.field("multiplayerGame", multiplayerGame);
+    archive.computed(
+        "killDict", [this] { return killTexts(); },
+        [this](const std::vector<std::string>& texts) { restoreKills(texts); });
+    archive.field("score", currentRun);
+    if (archive.isReading()) {
+        engine::log("GameSettings::Init with archive::scores");
+    }
+    auto scoreTable = [&archive](const char* key, std::vector<HighScoreEntry>& table) {
+        archive.field(key, table);
+        if (archive.isReading() && table.size() > kTableSize) {
+            engine::log("GameSettings::%s holds %zu rows; the top %zu are kept", key, table.size(),
+                        kTableSize);
+            table.resize(kTableSize);
+        }
+    };
+    scoreTable("adventureScoresSingle", adventureScoresSingle);
+    scoreTable("adventureScoresMulti", adventureScoresMulti);
+    scoreTable("endlessScoresSingle", endlessScoresSingle);
+    scoreTable("endlessScoresMulti", endlessScoresMulti);
 }
 
-// One text per kind, "name:kills|points", numbered from 1 in the dictionary's order.
-void GameSettings::writeKillDictionary() {
-    int number = 0;
+// One text per kind, "name:kills|points", in the dictionary's order.
+std::vector<std::string> GameSettings::killTexts() const {
+    std::vector<std::string> texts;
     for (auto [name, object] : *killDictionary) {
         auto* entry = dynamic_cast<MonsterKillDictionaryEntry*>(object);
         if (entry == nullptr) {
@@ -224,60 +215,28 @@ void GameSettings::writeKillDictionary() {
         }
         char counts[32];
         std::snprintf(counts, sizeof counts, "%i|%i", entry->killCount, entry->xpYield);
-        serializeString(numberedKey("killDict", ++number), entry->monsterName + ":" + counts);
+        texts.push_back(entry->monsterName + ":" + counts);
     }
+    return texts;
 }
 
-void GameSettings::initWithArchive(engine::Dictionary* dictionary) {
-    noAnimationToggled = deserializeBool(dictionary, "noAnimationToggled");
-    difficulty = difficultyFromSave(deserializeInt(dictionary, "difficulty"));
-    musicVolume = deserializeFloat(dictionary, "musicVolume");
-    effectsVolume = deserializeFloat(dictionary, "effectsVolume");
-    killedSatan = deserializeBool(dictionary, "killedSatan");
-    for (int slot = 0; slot < kControllerSlots; ++slot) {
-        pcMap[slot] = slotClassFromSave(deserializeInt(dictionary, numberedKey("pcMap", slot)));
-    }
-    gameMode = gameModeFromSave(deserializeInt(dictionary, "gameMode"));
-    multiplayerGame = deserializeBool(dictionary, "multiplayerGame");
-    readKillDictionary(dictionary);
-    currentRun = HighScoreEntry();
-    deserializeValue(dictionary, "score", currentRun);
-    engine::log("GameSettings::Init with archive::scores");
-    readScoreTable(dictionary, "adventureScoresSingle", adventureScoresSingle);
-    readScoreTable(dictionary, "adventureScoresMulti", adventureScoresMulti);
-    readScoreTable(dictionary, "endlessScoresSingle", endlessScoresSingle);
-    readScoreTable(dictionary, "endlessScoresMulti", endlessScoresMulti);
-}
-
-// Reads "killDict1", "killDict2", … up to the first missing or empty one. A text that is not of the
-// form "name:kills|points" is skipped.
-void GameSettings::readKillDictionary(engine::Dictionary* dictionary) {
+// Reads the kill texts up to the first empty one. A text that is not of the form "name:kills|points"
+// is skipped.
+void GameSettings::restoreKills(const std::vector<std::string>& texts) {
     killDictionary->removeAllObjects();
-    for (int number = 1;; ++number) {
-        const std::string key = numberedKey("killDict", number);
-        const std::string text = deserializeString(dictionary, key);
-        if (text.empty()) {
-            return;
-        }
+    for (std::size_t index = 0; index < texts.size() && !texts[index].empty(); ++index) {
+        const std::string& text = texts[index];
         const std::size_t colon = text.find(':');
         const std::size_t bar = colon == std::string::npos ? std::string::npos : text.find('|', colon + 1);
         if (bar == std::string::npos) {
-            engine::log("GameSettings::%s skipped: '%s' is not name:kills|points", key.c_str(), text.c_str());
+            engine::log("GameSettings::%s skipped: '%s' is not name:kills|points",
+                        numberedKey("killDict", static_cast<int>(index) + 1).c_str(), text.c_str());
             continue;
         }
         std::string name = text.substr(0, colon);
         const int kills = killNumber(text.substr(colon + 1, bar - colon - 1));
         const int points = killNumber(text.substr(bar + 1));
         killDictionary->setObject(MonsterKillDictionaryEntry::create(name, kills, points), name);
-    }
-}
-
-void GameSettings::readScoreTable(engine::Dictionary* dictionary, const char* key,
-                                  std::vector<HighScoreEntry>& table) {
-    table = deserializeValueVec<HighScoreEntry>(dictionary, key);
-    if (table.size() > kTableSize) {
-        engine::log("GameSettings::%s holds %zu rows; the top %zu are kept", key, table.size(), kTableSize);
-        table.resize(kTableSize);
     }
 }
 

@@ -9,7 +9,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/data/Dictionary.h"
 #include "svn/Types.h"
-#include "svn/core/VTLSerializeableObject.h"
+#include "svn/core/DescribedObject.h"
 #include "svn/meta/HighScoreEntry.h"
 
 // Picks the score table a finished game goes into.
@@ -21,7 +21,7 @@ enum _gameMode : std::int32_t {
 // The player's settings, the classes chosen per controller slot, the running game's record and kill
 // tally, and the four top-10 score tables. One process-wide object (getGameSettings), kept in
 // "gameSettings.vtl" in the writable directory.
-class GameSettings : public engine::Ref, public VTLSerializeableObject {
+class GameSettings : public engine::Ref, public DescribedObject {
 public:
     static constexpr int kSerializeableType = 19;
     static constexpr std::size_t kTableSize = 10;
@@ -33,10 +33,6 @@ public:
     // Sets the defaults and seeds the four tables; the seeding draws randomInt(0, 4) twenty times.
     GameSettings();
 
-    void serializeCustomData() override;
-    // Replaces every saved field, the seeded tables included. Values that would index a table
-    // (difficulty, game mode, classes) fall back to safe ones when out of range.
-    void initWithArchive(engine::Dictionary* dictionary) override;
     int getSerializeableType() const override { return kSerializeableType; }
 
     // Puts a finished game into the table of the current mode and player count. Gives its 1-based
@@ -68,12 +64,16 @@ public:
     std::array<PlayerClass, kControllerSlots> pcMap;
     bool killedSatan;
 
+protected:
+    // A restore replaces every saved field, the seeded tables included. Values that would index a table
+    // (difficulty, game mode, classes) fall back to safe ones when out of range.
+    void describe(RecordArchive& archive) override;
+
 private:
     void seedScoreTables();
     void fillSeededRun(int row);
-    void writeKillDictionary();
-    void readKillDictionary(engine::Dictionary* dictionary);
-    void readScoreTable(engine::Dictionary* dictionary, const char* key, std::vector<HighScoreEntry>& table);
+    std::vector<std::string> killTexts() const;
+    void restoreKills(const std::vector<std::string>& texts);
 };
 
 // The name of the settings file in the writable directory.

@@ -1,21 +1,5 @@
 #include "svn/meta/HighScoreEntry.h"
 
-namespace {
-
-// Class and armour pick pictures in the score views, so a saved value outside the known range
-// falls back to none and robes.
-PlayerClass playerClassFromSave(int value) {
-    return value >= NoPlayerClass && value <= PlayerClassWizard ? static_cast<PlayerClass>(value)
-                                                                : NoPlayerClass;
-}
-
-_armorClass armorClassFromSave(int value) {
-    return value >= ArmorClassRobes && value <= ArmorClassPlate ? static_cast<_armorClass>(value)
-                                                                : ArmorClassRobes;
-}
-
-}  // namespace
-
 HighScoreEntry::HighScoreEntry()
     : pc(NoPlayerClass),
       score(0),
@@ -25,24 +9,14 @@ HighScoreEntry::HighScoreEntry()
       turnCount(0),
       killedSatan(false) {}
 
-void HighScoreEntry::serializeCustomData() {
-    serializeInt("pc", pc);
-    serializeInt("score", score);
-    serializeInt("world", world);
-    serializeString("killer", killer);
-    serializeInt("armorClass", armorClass);
-    serializeInt("turnCount", turnCount);
-    serializeBool("killedSatan", killedSatan);
-}
-
-void HighScoreEntry::initWithArchive(engine::Dictionary* dictionary) {
-    pc = playerClassFromSave(deserializeInt(dictionary, "pc"));
-    score = deserializeInt(dictionary, "score");
-    world = deserializeInt(dictionary, "world");
-    killer = deserializeString(dictionary, "killer");
-    armorClass = armorClassFromSave(deserializeInt(dictionary, "armorClass"));
-    turnCount = deserializeInt(dictionary, "turnCount");
-    killedSatan = deserializeBool(dictionary, "killedSatan");
+void HighScoreEntry::describe(RecordArchive& archive) {
+    archive.field("pc", pc, within(NoPlayerClass, PlayerClassWizard, NoPlayerClass));
+    archive.field("score", score);
+    archive.field("world", world);
+    archive.field("killer", killer);
+    archive.field("armorClass", armorClass, within(ArmorClassRobes, ArmorClassPlate, ArmorClassRobes));
+    archive.field("turnCount", turnCount);
+    archive.field("killedSatan", killedSatan);
 }
 
 bool HighScoreEntry::operator==(const HighScoreEntry& other) const {

@@ -3,18 +3,16 @@
 #include <string>
 
 #include "svn/Types.h"
-#include "svn/core/VTLSerializeableObject.h"
+#include "svn/core/DescribedObject.h"
 
 // One finished (or running) game as the score tables show it. A plain value, copied into and out of
 // the tables; every field is public because the game, the score scene and the tables all fill it.
-class HighScoreEntry : public VTLSerializeableObject {
+class HighScoreEntry : public DescribedObject {
 public:
     static constexpr int kSerializeableType = 24;
 
     HighScoreEntry();
 
-    void serializeCustomData() override;
-    void initWithArchive(engine::Dictionary* dictionary) override;
     int getSerializeableType() const override { return kSerializeableType; }
 
     int getScore() const { return score; }
@@ -30,6 +28,11 @@ public:
     _armorClass armorClass;
     int turnCount;
     bool killedSatan;
+
+protected:
+    // Class and armour pick pictures in the score views, so a saved value outside the known range reads
+    // as none and robes.
+    void describe(RecordArchive& archive) override;
 };
 
 // Orders rows by score, lowest first.

@@ -12,14 +12,8 @@ MonsterKillDictionaryEntry* MonsterKillDictionaryEntry::create(std::string monst
     return entry;
 }
 
-void MonsterKillDictionaryEntry::serializeCustomData() {
-    serializeString("monsterName", monsterName);
-    serializeInt("killCount", killCount);
-    serializeInt("xpYield", xpYield);
-}
-
-void MonsterKillDictionaryEntry::initWithArchive(engine::Dictionary* dictionary) {
-    monsterName = deserializeString(dictionary, "monsterName");
-    killCount = deserializeInt(dictionary, "killCount");
-    xpYield = deserializeInt(dictionary, "xpYield");
+void MonsterKillDictionaryEntry::describe(RecordArchive& archive) {
+    archive.field("monsterName", monsterName);
+    archive.field("killCount", killCount);
+    archive.field("xpYield", xpYield);
 }

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "engine/base/Ref.h"
-#include "svn/core/VTLSerializeableObject.h"
+#include "svn/core/DescribedObject.h"
 
 // The kills of one monster kind in the running game: how often it died and the points of one kill.
-class MonsterKillDictionaryEntry : public engine::Ref, public VTLSerializeableObject {
+class MonsterKillDictionaryEntry : public engine::Ref, public DescribedObject {
 public:
     static constexpr int kSerializeableType = 33;
 
@@ -16,12 +16,13 @@ public:
     // An empty name and no kills, as the object factory needs it.
     MonsterKillDictionaryEntry() = default;
 
-    void serializeCustomData() override;
-    void initWithArchive(engine::Dictionary* dictionary) override;
     int getSerializeableType() const override { return kSerializeableType; }
 
     std::string monsterName;
     int killCount = 0;
     // Points of one kill: the monster's experience times the difficulty multiplier.
     int xpYield = 0;
+
+protected:
+    void describe(RecordArchive& archive) override;
 };

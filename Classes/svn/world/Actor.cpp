@@ -84,14 +84,6 @@ const StatRow* rowForStat(const std::string& name) {
     return nullptr;
 }
 
-_VTLDirection directionFromArchive(int value) {
-    if (value < DirectionUp || value > DirectionNone) {
-        engine::log("Actor: saved direction %d is not a direction; facing down", value);
-        return DirectionDown;
-    }
-    return static_cast<_VTLDirection>(value);
-}
-
 _behaviour behaviourFromValue(int value) {
     if (value < BehaviourMelee || value > BehaviourNone) {
         return BehaviourMelee;
@@ -275,193 +267,101 @@ void Actor::addItemToInventory(SuperItem* item) {
 
 // --- Record ---
 
-void Actor::serializeCustomData() {
-    Placeable::serializeCustomData();
-    writeStats();
-    writeRelations();
-    writeItemsAndCounters();
+void Actor::describe(RecordArchive& archive) {
+    Placeable::describe(archive);
+    describeStats(archive);
+    describeRelations(archive);
+    describeItemsAndCounters(archive);
 }
 
-void Actor::writeStats() {
-    serializeString("animationFilename", animationFilename_);
-    serializeString("imageFilename", imageFilename_);
-    serializeString("animationPrefix", animationPrefix_);
-    serializeFloat("health", health_);
-    serializeFloat("maxHealth", maxHealth_);
-    serializeFloat("energy", energy_);
-    serializeFloat("maxEnergy", maxEnergy_);
-    serializeFloat("hpRegenAmt", hpRegenAmt_);
-    serializeInt("hpRegenCounter", hpRegenCounter_);
-    serializeFloat("epRegenAmt", epRegenAmt_);
-    serializeFloat("epRegenCounter", static_cast<float>(epRegenCounter_));
-    serializeFloat("strength", strength_);
-    serializeFloat("accuracy", accuracy_);
-    serializeFloat("armor", armor_);
-    serializeFloat("magRes", magRes_);
-    serializeFloat("godRes", godRes_);
-    serializeFloat("fRes", fRes_);
-    serializeFloat("onlyAffectingSelf", onlyAffectingSelf_);
-    serializeBool("flying", flying_);
-    serializeBool("hasFlyingEvasionBonus", hasFlyingEvasionBonus_);
-    serializeBool("bleeds", bleeds_);
-    serializeBool("undead", undead_);
-    serializeBool("playerCanTarget", playerCanTarget_);
-    serializeInt("direction", direction_);
-    serializeString("name", name_);
-    serializeInt("skillPoints", skillPoints_);
+void Actor::describeStats(RecordArchive& archive) {
+    archive.field("animationFilename", animationFilename_);
+    archive.field("imageFilename", imageFilename_);
+    archive.field("animationPrefix", animationPrefix_);
+    archive.field("health", health_);
+    archive.field("maxHealth", maxHealth_);
+    archive.field("energy", energy_);
+    archive.field("maxEnergy", maxEnergy_);
+    archive.field("hpRegenAmt", hpRegenAmt_);
+    archive.field("hpRegenCounter", hpRegenCounter_);
+    archive.field("epRegenAmt", epRegenAmt_);
+    archive.field("epRegenCounter", epRegenCounter_, savedAsFloat);
+    archive.field("strength", strength_);
+    archive.field("accuracy", accuracy_);
+    archive.field("armor", armor_);
+    archive.field("magRes", magRes_);
+    archive.field("godRes", godRes_);
+    archive.field("fRes", fRes_);
+    archive.field("onlyAffectingSelf", onlyAffectingSelf_);
+    archive.field("flying", flying_);
+    archive.field("hasFlyingEvasionBonus", hasFlyingEvasionBonus_);
+    archive.field("bleeds", bleeds_);
+    archive.field("undead", undead_);
+    archive.field("playerCanTarget", playerCanTarget_);
+    archive.field("direction", direction_, within(DirectionUp, DirectionNone, DirectionDown));
+    archive.field("name", name_);
+    archive.field("skillPoints", skillPoints_);
 }
 
-void Actor::writeRelations() {
-    serializeVec("tamLoader", turnActionModels_.get());
-    serializeObj("targetPoint", &targetPoint_);
-    serializeObj("pointOfInterest", &pointOfInterest_);
-    serializeInt("behaviour", behaviour_);
-    serializeInt("team", team_);
-    serializeInt("originalTeam", originalTeam_);
-    serializeVec("buffs", buffModels_.get());
-    serializeVec("inv", inventory_.get());
+void Actor::describeRelations(RecordArchive& archive) {
+    archive.field("tamLoader", turnActionModels_, holding<TurnActionModel>);
+    if (archive.isReading()) {
+        target_.reset();
+    }
+    archive.field("targetPoint", targetPoint_, whenMissing(MapPointMake(-1, -1)));
+    archive.field("pointOfInterest", pointOfInterest_);
+    archive.field("behaviour", behaviour_, within(BehaviourMelee, BehaviourNone, BehaviourMelee));
+    archive.field("team", team_);
+    archive.field("originalTeam", originalTeam_);
+    archive.field("buffs", buffModels_, holding<BuffModel>);
+    archive.field("inv", inventory_, holding<SuperItem>);
 }
 
 // "weapon", "armorItem" and "shield" of an actor are always empty, and an empty object writes nothing.
-void Actor::writeItemsAndCounters() {
-    serializeInt("maxInvSize", maxInvSize_);
-    serializeInt("gold", gold_);
-    serializeInt("xpValue", xpValue_);
-    serializeObj("fist", fist_.get());
-    serializeFloat("meleeAttackCleaves", meleeAttackCleaves_);
-    serializeFloat("ironStomach", ironStomach_);
-    serializeFloat("belly", belly_);
-    serializeFloat("maxBelly", maxBelly_);
-    serializeFloat("level", static_cast<float>(level_));
-    serializeFloat("heavyArms", static_cast<float>(heavyArms_));
-    serializeFloat("marksman", marksman_);
-    serializeInt("chanceToBlock", chanceToBlock_);
-    serializeVec("summons", summons_.get());
-    serializeInt("numLives", numLives_);
-    serializeInt("backstabCounter", backstabCounter_);
-    serializeInt("maxBackstabCounter", maxBackstabCounter_);
-    serializeFloat("immobilized", immobilized_);
-    serializeFloat("stunned", stunned_);
-    serializeInt("critBonus", critBonus_);
-    serializeInt("meleeBonus", meleeBonus_);
-    serializeBool("hasBeenPickpocketed", hasBeenPickpocketed_);
-    serializeBool("hasShadow", hasShadow_);
-    serializeBool("isBoss", isBoss_);
+void Actor::describeItemsAndCounters(RecordArchive& archive) {
+    archive.field("maxInvSize", maxInvSize_);
+    archive.field("gold", gold_);
+    archive.field("xpValue", xpValue_);
+    archive.computed(
+        "fist", [this] { return fist_; },
+        [this](const engine::RefPtr<SuperItem>& fist) {
+            if (fist) {
+                fist_ = fist;
+            }
+        });
+    archive.field("meleeAttackCleaves", meleeAttackCleaves_);
+    archive.field("ironStomach", ironStomach_);
+    archive.field("belly", belly_);
+    archive.field("maxBelly", maxBelly_);
+    archive.field("level", level_, savedAsFloat);
+    archive.field("heavyArms", heavyArms_, savedAsFloat);
+    archive.field("marksman", marksman_);
+    archive.field("chanceToBlock", chanceToBlock_);
+    archive.computed(
+        "summons", [this] { return summons_; },
+        [this](const engine::RefPtr<engine::Array>& summons) { restoreSummons(summons); }, holding<Actor>);
+    archive.field("numLives", numLives_);
+    archive.field("backstabCounter", backstabCounter_);
+    archive.field("maxBackstabCounter", maxBackstabCounter_);
+    archive.field("immobilized", immobilized_);
+    archive.field("stunned", stunned_);
+    archive.field("critBonus", critBonus_);
+    archive.field("meleeBonus", meleeBonus_);
+    archive.field("hasBeenPickpocketed", hasBeenPickpocketed_);
+    archive.field("hasShadow", hasShadow_);
+    archive.field("isBoss", isBoss_);
 }
 
-// Every key is assigned, present or not: the writer leaves out 0, false and empty objects, so an
-// absent key means exactly that value, not the constructor's default.
-void Actor::initWithArchive(engine::Dictionary* dictionary) {
-    Placeable::initWithArchive(dictionary);
-    readStats(dictionary);
-    readRelations(dictionary);
-    readItemsAndCounters(dictionary);
-}
-
-void Actor::readStats(engine::Dictionary* dictionary) {
-    animationFilename_ = deserializeString(dictionary, "animationFilename");
-    imageFilename_ = deserializeString(dictionary, "imageFilename");
-    animationPrefix_ = deserializeString(dictionary, "animationPrefix");
-    health_ = deserializeFloat(dictionary, "health");
-    maxHealth_ = deserializeFloat(dictionary, "maxHealth");
-    energy_ = deserializeFloat(dictionary, "energy");
-    maxEnergy_ = deserializeFloat(dictionary, "maxEnergy");
-    hpRegenAmt_ = deserializeFloat(dictionary, "hpRegenAmt");
-    hpRegenCounter_ = deserializeInt(dictionary, "hpRegenCounter");
-    epRegenAmt_ = deserializeFloat(dictionary, "epRegenAmt");
-    epRegenCounter_ = truncatedFloat(dictionary, "epRegenCounter");
-    strength_ = deserializeFloat(dictionary, "strength");
-    accuracy_ = deserializeFloat(dictionary, "accuracy");
-    armor_ = deserializeFloat(dictionary, "armor");
-    magRes_ = deserializeFloat(dictionary, "magRes");
-    godRes_ = deserializeFloat(dictionary, "godRes");
-    fRes_ = deserializeFloat(dictionary, "fRes");
-    onlyAffectingSelf_ = deserializeFloat(dictionary, "onlyAffectingSelf");
-    flying_ = deserializeBool(dictionary, "flying");
-    hasFlyingEvasionBonus_ = deserializeBool(dictionary, "hasFlyingEvasionBonus");
-    bleeds_ = deserializeBool(dictionary, "bleeds");
-    undead_ = deserializeBool(dictionary, "undead");
-    playerCanTarget_ = deserializeBool(dictionary, "playerCanTarget");
-    direction_ = directionFromArchive(deserializeInt(dictionary, "direction"));
-    name_ = deserializeString(dictionary, "name");
-    skillPoints_ = deserializeInt(dictionary, "skillPoints");
-}
-
-void Actor::readRelations(engine::Dictionary* dictionary) {
-    readObjectList<TurnActionModel>(dictionary, "tamLoader", turnActionModels_.get());
-    target_.reset();
-    targetPoint_ = MapPointMake(-1, -1);
-    deserializeValue(dictionary, "targetPoint", targetPoint_);
-    pointOfInterest_ = MapPointMake(0, 0);
-    deserializeValue(dictionary, "pointOfInterest", pointOfInterest_);
-    const int behaviour = deserializeInt(dictionary, "behaviour");
-    behaviour_ = behaviourFromValue(behaviour);
-    if (behaviour_ != behaviour) {
-        engine::log("Actor: saved behaviour %d is not a behaviour; melee", behaviour);
-    }
-    team_ = deserializeInt(dictionary, "team");
-    originalTeam_ = deserializeInt(dictionary, "originalTeam");
-    readObjectList<BuffModel>(dictionary, "buffs", buffModels_.get());
-    readObjectList<SuperItem>(dictionary, "inv", inventory_.get());
-}
-
-void Actor::readItemsAndCounters(engine::Dictionary* dictionary) {
-    maxInvSize_ = deserializeInt(dictionary, "maxInvSize");
-    gold_ = deserializeInt(dictionary, "gold");
-    xpValue_ = deserializeInt(dictionary, "xpValue");
-    if (auto* fist = deserializeObject<SuperItem>(dictionary, "fist")) {
-        fist_ = fist;
-    }
-    meleeAttackCleaves_ = deserializeFloat(dictionary, "meleeAttackCleaves");
-    ironStomach_ = deserializeFloat(dictionary, "ironStomach");
-    belly_ = deserializeFloat(dictionary, "belly");
-    maxBelly_ = deserializeFloat(dictionary, "maxBelly");
-    level_ = truncatedFloat(dictionary, "level");
-    heavyArms_ = truncatedFloat(dictionary, "heavyArms");
-    marksman_ = deserializeFloat(dictionary, "marksman");
-    chanceToBlock_ = deserializeInt(dictionary, "chanceToBlock");
-    readSummons(dictionary);
-    numLives_ = deserializeInt(dictionary, "numLives");
-    backstabCounter_ = deserializeInt(dictionary, "backstabCounter");
-    maxBackstabCounter_ = deserializeInt(dictionary, "maxBackstabCounter");
-    immobilized_ = deserializeFloat(dictionary, "immobilized");
-    stunned_ = deserializeFloat(dictionary, "stunned");
-    critBonus_ = deserializeInt(dictionary, "critBonus");
-    meleeBonus_ = deserializeInt(dictionary, "meleeBonus");
-    hasBeenPickpocketed_ = deserializeBool(dictionary, "hasBeenPickpocketed");
-    hasShadow_ = deserializeBool(dictionary, "hasShadow");
-    isBoss_ = deserializeBool(dictionary, "isBoss");
-}
-
-void Actor::readSummons(engine::Dictionary* dictionary) {
+void Actor::restoreSummons(const engine::RefPtr<engine::Array>& summons) {
     summons_->removeAllObjects();
-    for (Actor* summon : deserializeVecOf<Actor>(dictionary, "summons")) {
+    for (engine::Ref* entry : *summons) {
+        auto* summon = static_cast<Actor*>(entry);
         if (summon == this) {
             engine::log("Actor: a record naming itself as its own summon is skipped");
             continue;
         }
         addSummon(summon);
     }
-}
-
-template <typename T>
-void Actor::readObjectList(engine::Dictionary* dictionary, const char* key, engine::Array* into) {
-    into->removeAllObjects();
-    for (T* object : deserializeVecOf<T>(dictionary, key)) {
-        into->addObject(object);
-    }
-}
-
-// A float saved for an integer field reads back truncated, within the int range.
-int Actor::truncatedFloat(engine::Dictionary* dictionary, const char* key) {
-    const float value = deserializeFloat(dictionary, key);
-    if (!(value > -2147483648.0f)) {
-        return value != value ? 0 : INT32_MIN;
-    }
-    if (value >= 2147483648.0f) {
-        return INT32_MAX;
-    }
-    return static_cast<int>(value);
 }
 
 void Actor::preSave() {

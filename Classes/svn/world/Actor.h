@@ -217,8 +217,6 @@ public:
     virtual float rollRangedDamage() = 0;
 
     // --- Record ---
-    void serializeCustomData() override;
-    void initWithArchive(engine::Dictionary* dictionary) override;
     // Notes the target's origin and runs the inventory items' own preSave.
     void preSave() override;
     // The items' own postLoadInit, then the sprite is built and the actor idles.
@@ -277,17 +275,17 @@ protected:
     // Replaces the bare-hand weapon, for the actors whose fist can change.
     void setFistItem(SuperItem* fist);
 
+    // Placeable's keys, then the actor's. Every key is assigned in a restore, present or not: the
+    // writer leaves out 0, false and empty objects, so an absent key means exactly that value, not
+    // the constructor's default. The fist and the target point are the exceptions: a record without
+    // them keeps the catalogue's fist and no target point.
+    void describe(RecordArchive& archive) override;
+
 private:
-    void writeStats();
-    void writeRelations();
-    void writeItemsAndCounters();
-    void readStats(engine::Dictionary* dictionary);
-    void readRelations(engine::Dictionary* dictionary);
-    void readItemsAndCounters(engine::Dictionary* dictionary);
-    void readSummons(engine::Dictionary* dictionary);
-    template <typename T>
-    void readObjectList(engine::Dictionary* dictionary, const char* key, engine::Array* into);
-    static int truncatedFloat(engine::Dictionary* dictionary, const char* key);
+    void describeStats(RecordArchive& archive);
+    void describeRelations(RecordArchive& archive);
+    void describeItemsAndCounters(RecordArchive& archive);
+    void restoreSummons(const engine::RefPtr<engine::Array>& summons);
     SuperItem* findStackableMatch(SuperItem* item) const;
     void createBloodSprite();
     void buildShadow();

@@ -43,26 +43,25 @@ std::vector<MapPoint> Placeable::getMapPoints() const {
     return cells;
 }
 
-void Placeable::serializeCustomData() {
-    serializeVec("mapPoints", mapPoints_.get());
-    serializeBool("traversable", traversable_);
-    serializeInt("x", static_cast<int>(getPositionX()));
-    serializeInt("y", static_cast<int>(getPositionY()));
+void Placeable::describe(RecordArchive& archive) {
+    archive.computed(
+        "mapPoints", [this] { return mapPoints_; },
+        [this](const engine::RefPtr<engine::Array>& cells) { restoreCells(cells.get()); },
+        holding<MapPointObject>);
+    archive.field("traversable", traversable_);
+    // The position goes in whole points, truncated toward zero.
+    archive.computed(
+        "x", [this] { return getPositionX(); }, [this](float x) { setPositionX(x); }, savedAsInt);
+    archive.computed(
+        "y", [this] { return getPositionY(); }, [this](float y) { setPositionY(y); }, savedAsInt);
 }
 
-void Placeable::initWithArchive(engine::Dictionary* dictionary) {
-    std::vector<MapPointObject*> cells = deserializeVecOf<MapPointObject>(dictionary, "mapPoints");
-    if (cells.empty()) {
+void Placeable::restoreCells(engine::Array* cells) {
+    if (cells->count() == 0) {
         engine::log("Placeable: the record has no cells; the origin stays at (0, 0)");
-    } else {
-        mapPoints_->removeAllObjects();
-        for (MapPointObject* cell : cells) {
-            mapPoints_->addObject(cell);
-        }
+        return;
     }
-    traversable_ = deserializeBool(dictionary, "traversable");
-    setPosition(static_cast<float>(deserializeInt(dictionary, "x")),
-                static_cast<float>(deserializeInt(dictionary, "y")));
+    mapPoints_ = cells;
 }
 
 void Placeable::initializeSprite() {}

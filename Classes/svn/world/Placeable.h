@@ -7,14 +7,14 @@
 #include "engine/data/Dictionary.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
+#include "svn/core/DescribedObject.h"
 #include "svn/core/MapPoint.h"
-#include "svn/core/VTLSerializeableObject.h"
 
 // Something that stands on the level: a node that is also saved, with the grid cells it covers (the
 // first is its origin, there is always one), a traversable flag and the sprite that shows it. The level
 // decides occupancy from the cells; the node's position in points is set separately by whoever places
 // the sprite.
-class Placeable : public engine::Node, public VTLSerializeableObject {
+class Placeable : public engine::Node, public DescribedObject {
 public:
     // One cell, (0, 0); no sprite; not traversable.
     Placeable();
@@ -37,13 +37,6 @@ public:
     bool isTraversable() const { return traversable_; }
     void setTraversable(bool traversable) { traversable_ = traversable; }
 
-    // Keys "mapPoints", "traversable", "x", "y" (the position truncated toward zero). Subclasses write
-    // and read their own keys after these.
-    void serializeCustomData() override;
-    // A damaged record is outside input: entries of "mapPoints" that are not cells are skipped with a
-    // log line, and a record without any cell keeps the origin (0, 0).
-    void initWithArchive(engine::Dictionary* dictionary) override;
-
     // Run by the level around a run save; the record itself calls neither.
     virtual void preSave() = 0;
     virtual void postLoadInit() = 0;
@@ -51,10 +44,17 @@ public:
     virtual void initializeSprite();
 
 protected:
+    // Keys "mapPoints", "traversable", "x", "y" (the position truncated toward zero). Subclasses
+    // describe their own keys after these. A damaged record is outside input: entries of "mapPoints"
+    // that are not cells are skipped with a log line, and a record without any cell keeps the origin
+    // (0, 0).
+    void describe(RecordArchive& archive) override;
     // Replaces the held sprite (none clears it); the node tree is the caller's business.
     void setSpriteNode(engine::Sprite* sprite) { sprite_ = sprite; }
 
 private:
+    void restoreCells(engine::Array* cells);
+
     engine::RefPtr<engine::Array> mapPoints_;
     engine::RefPtr<engine::Sprite> sprite_;
     bool traversable_ = false;

@@ -27,37 +27,22 @@ bool VTLTile::shouldSerialize() const {
     return getActor() != nullptr || item_;
 }
 
-void VTLTile::serializeCustomData() {
-    logFields();
-    serializeInt("tileAtlasIndex", tileAtlasIndex_);
-    serializeInt("doorDirection", doorDirection_);
-    serializeInt("doorState", doorState_);
-    serializeBool("traversable", traversable_);
-    serializeBool("hasTreasure", hasTreasure_);
-    serializeBool("hasTorch", hasTorch_);
-    serializeBool("inRoom", inRoom_);
-    serializeObj("item", item_.get());
-    serializeObj("actor", getActor());
-    serializeInt("tileLocX", location_.x);
-    serializeInt("tileLocY", location_.y);
-}
-
-void VTLTile::initWithArchive(engine::Dictionary* dictionary) {
-    tileAtlasIndex_ = deserializeInt(dictionary, "tileAtlasIndex");
-    const int direction = deserializeInt(dictionary, "doorDirection");
-    doorDirection_ = direction >= DoorDirectionUp && direction <= DoorDirectionNone
-                         ? static_cast<DoorDirection>(direction)
-                         : DoorDirectionNone;
-    const int state = deserializeInt(dictionary, "doorState");
-    doorState_ =
-        state >= DoorStateOpen && state <= DoorStateNone ? static_cast<DoorState>(state) : DoorStateNone;
-    traversable_ = deserializeBool(dictionary, "traversable");
-    hasTreasure_ = deserializeBool(dictionary, "hasTreasure");
-    hasTorch_ = deserializeBool(dictionary, "hasTorch");
-    inRoom_ = deserializeBool(dictionary, "inRoom");
-    setItem(deserializeObject<SuperItem>(dictionary, "item"));
-    setActor(deserializeObject<Actor>(dictionary, "actor"));
-    location_ = MapPoint(deserializeInt(dictionary, "tileLocX"), deserializeInt(dictionary, "tileLocY"));
+void VTLTile::describe(RecordArchive& archive) {
+    if (archive.isWriting()) {
+        logFields();
+    }
+    archive.field("tileAtlasIndex", tileAtlasIndex_);
+    archive.field("doorDirection", doorDirection_,
+                  within(DoorDirectionUp, DoorDirectionNone, DoorDirectionNone));
+    archive.field("doorState", doorState_, within(DoorStateOpen, DoorStateNone, DoorStateNone));
+    archive.field("traversable", traversable_);
+    archive.field("hasTreasure", hasTreasure_);
+    archive.field("hasTorch", hasTorch_);
+    archive.field("inRoom", inRoom_);
+    archive.field("item", item_);
+    archive.field("actor", actor_);
+    archive.field("tileLocX", location_.x);
+    archive.field("tileLocY", location_.y);
 }
 
 void VTLTile::logFields() const {

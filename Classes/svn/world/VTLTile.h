@@ -4,8 +4,8 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/base/WeakRef.h"
+#include "svn/core/DescribedObject.h"
 #include "svn/core/MapPoint.h"
-#include "svn/core/VTLSerializeableObject.h"
 #include "svn/items/SuperItem.h"
 #include "svn/world/Actor.h"
 
@@ -27,7 +27,7 @@ enum DoorState : std::int32_t {
 // One cell of the level grid: its floor picture, whether it can be walked on, its chest, torch and
 // room flags, and what occupies it: the item lying on it (held) and the actor standing on it (not
 // held; the level owns actors). A plain value owned by the level; saved as type 38.
-class VTLTile : public VTLSerializeableObject {
+class VTLTile : public DescribedObject {
 public:
     static constexpr int kSerializeableType = 38;
 
@@ -60,13 +60,14 @@ public:
     // Only tiles holding an actor or an item go into a saved run.
     bool shouldSerialize() const;
 
-    // "tileAtlasIndex", "doorDirection", "doorState", "traversable", "hasTreasure", "hasTorch",
-    // "inRoom", "item", "actor", "tileLocX", "tileLocY". Every field also goes to the log, a label line
-    // and then its value, for reading a save's tiles while it is written.
-    void serializeCustomData() override;
-    // Door values outside their enumerations read as the defaults.
-    void initWithArchive(engine::Dictionary* dictionary) override;
     int getSerializeableType() const override { return kSerializeableType; }
+
+protected:
+    // "tileAtlasIndex", "doorDirection", "doorState", "traversable", "hasTreasure", "hasTorch",
+    // "inRoom", "item", "actor", "tileLocX", "tileLocY"; door values outside their enumerations read as
+    // the defaults. Every field also goes to the log while a save writes it, a label line and then its
+    // value, for reading a save's tiles as it is written.
+    void describe(RecordArchive& archive) override;
 
 private:
     void logFields() const;

@@ -51,31 +51,33 @@ constexpr int kActorType = 34;
 
 // A plain value cannot be the root of a restorable file, so it is saved under "value" of this holder.
 template <typename T>
-class ValueHolder : public engine::Ref, public VTLSerializeableObject {
+class ValueHolder : public engine::Ref, public DescribedObject {
 public:
     explicit ValueHolder(T held = T()) : value(std::move(held)) {}
 
-    void serializeCustomData() override { serializeObj("value", &value); }
-    void initWithArchive(engine::Dictionary* dictionary) override {
-        deserializeValue(dictionary, "value", value);
-    }
     int getSerializeableType() const override { return kHolderType; }
 
     T value;
+
+protected:
+    void describe(RecordArchive& archive) override { archive.field("value", value); }
 };
 
 // A tile's actor belongs to the level; the holder keeps it alive in its place.
-class TileHolder : public engine::Ref, public VTLSerializeableObject {
+class TileHolder : public engine::Ref, public DescribedObject {
 public:
-    void serializeCustomData() override { serializeObj("value", &tile); }
-    void initWithArchive(engine::Dictionary* dictionary) override {
-        deserializeValue(dictionary, "value", tile);
-        actor = tile.getActor();
-    }
     int getSerializeableType() const override { return kHolderType; }
 
     VTLTile tile;
     engine::RefPtr<Actor> actor;
+
+protected:
+    void describe(RecordArchive& archive) override {
+        archive.field("value", tile);
+        if (archive.isReading()) {
+            actor = tile.getActor();
+        }
+    }
 };
 
 class GoldenActor : public Actor {
@@ -470,6 +472,25 @@ std::string readGolden(const std::string& name) {
     return bytes.str();
 }
 
+// "" when the texts agree, else the first line where they part, so that a failure names the key.
+std::string firstDifference(const std::string& written, const std::string& golden) {
+    std::istringstream writtenLines(written);
+    std::istringstream goldenLines(golden);
+    std::string writtenLine;
+    std::string goldenLine;
+    for (int number = 1;; ++number) {
+        const bool moreWritten = static_cast<bool>(std::getline(writtenLines, writtenLine));
+        const bool moreGolden = static_cast<bool>(std::getline(goldenLines, goldenLine));
+        if (!moreWritten && !moreGolden) {
+            return written == golden ? "" : "the texts differ in their last line feed";
+        }
+        if (!moreWritten || !moreGolden || writtenLine != goldenLine) {
+            return "line " + std::to_string(number) + ": written \"" + (moreWritten ? writtenLine : "<end>") +
+                   "\", committed \"" + (moreGolden ? goldenLine : "<end>") + "\"";
+        }
+    }
+}
+
 std::string archiveOf(engine::Ref* root) {
     return ArchiveWriter().buildArchiveText(dynamic_cast<VTLSerializeableObject*>(root));
 }
@@ -514,14 +535,34 @@ TEST_P(GoldenRecordsTest, WritesTheCommittedBytes) {
     const std::string golden = readGolden(GetParam().name);
     const std::string written = archiveOf(GetParam().make());
     ASSERT_FALSE(golden.empty()) << goldenPath(GetParam().name);
-    EXPECT_EQ(written, golden);
+    EXPECT_EQ(firstDifference(written, golden), "") << written;
 }
 
 TEST_P(GoldenRecordsTest, RestoresToTheSameBytes) {
     const std::string golden = readGolden(GetParam().name);
     engine::Ref* restored = restoreObjectFromArchiveText(golden, anyTypeBelow(GetParam().rootType));
     ASSERT_NE(restored, nullptr);
-    EXPECT_EQ(archiveOf(restored), golden);
+    EXPECT_EQ(firstDifference(archiveOf(restored), golden), "");
+}
+
+// A kill entry whose description has lost its count, as a slip in an edit would leave it.
+class ForgetfulKillEntry : public MonsterKillDictionaryEntry {
+protected:
+    void describe(RecordArchive& archive) override {
+        archive.field("monsterName", monsterName);
+        archive.field("xpYield", xpYield);
+    }
+};
+
+TEST(GoldenRecordsCheckTest, ADescriptionThatDropsAKeyNoLongerMatches) {
+    const std::string golden = readGolden("MonsterKillDictionaryEntry");
+    engine::RefPtr<ForgetfulKillEntry> entry = new ForgetfulKillEntry();
+    entry->release();
+    entry->monsterName = "Bat";
+    entry->killCount = 3;
+    entry->xpYield = 10;
+    EXPECT_EQ(firstDifference(archiveOf(entry), golden),
+              "line 3: written \"#xpYield:10\", committed \"#killCount:3\"");
 }
 
 std::string caseName(const testing::TestParamInfo<GoldenCase>& tested) {

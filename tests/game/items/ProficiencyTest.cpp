@@ -12,6 +12,7 @@
 #include "svn/core/ArchiveReader.h"
 #include "svn/core/ArchiveWriter.h"
 #include "svn/core/CoreSerializeableTypes.h"
+#include "svn/core/DescribedObject.h"
 #include "svn/core/ObjectFactory.h"
 #include "svn/core/VTLController.h"
 #include "svn/core/VTLMessageRouter.h"
@@ -42,25 +43,20 @@ public:
 };
 
 // A saved root holding a weapon and its proficiency record, as a player does.
-class ProficiencyHolder : public engine::Ref, public VTLSerializeableObject {
+class ProficiencyHolder : public engine::Ref, public DescribedObject {
 public:
     static constexpr int kType = 34;
 
-    void serializeCustomData() override {
-        serializeObj("weapon", weapon.get());
-        serializeObj("proficiency", &proficiency);
-    }
-    void initWithArchive(engine::Dictionary* dictionary) override {
-        weapon = deserializeObject<SuperItem>(dictionary, "weapon");
-        if (std::unique_ptr<WeaponProficiency> restored =
-                takeValue<WeaponProficiency>(dictionary, "proficiency")) {
-            proficiency = *restored;
-        }
-    }
     int getSerializeableType() const override { return kType; }
 
     engine::RefPtr<SuperItem> weapon;
     WeaponProficiency proficiency;
+
+protected:
+    void describe(RecordArchive& archive) override {
+        archive.field("weapon", weapon);
+        archive.field("proficiency", proficiency);
+    }
 };
 
 class ProficiencyTest : public ::testing::Test {
