@@ -17,6 +17,12 @@ enum _dmgType : std::int32_t {
     DmgTypeFire = 3,
 };
 
+// Whether a blow comes from next to its target or from afar.
+enum _atkRng : std::int32_t {
+    AttackRangeMelee = 0,
+    AttackRangeRanged = 1,
+};
+
 enum _stackType : std::int32_t {
     StackTypeStack = 0,
     StackTypeReplace = 1,

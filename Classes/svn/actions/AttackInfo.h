@@ -12,12 +12,6 @@
 
 class SuperItem;
 
-// Whether a blow comes from next to its target or from afar.
-enum _atkRng : std::int32_t {
-    AttackRangeMelee = 0,
-    AttackRangeRanged = 1,
-};
-
 // The record of one blow against one actor. It travels by reference with messages 25, 26 and 58: the
 // receivers that run before the struck actor's controller may change it, and resolution writes the
 // final whole damage back into it. Senders and resolution use the fields directly.

@@ -8,7 +8,6 @@
 #include "engine/data/Dictionary.h"
 #include "engine/scene/Sprite.h"
 #include "svn/Types.h"
-#include "svn/actions/AttackInfo.h"
 #include "svn/core/VTLDirection.h"
 #include "svn/core/VTLRange.h"
 #include "svn/world/Placeable.h"
