@@ -1,8 +1,10 @@
 #include "engine/io/FileUtils.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -118,6 +120,31 @@ const char* fillAndClose(int descriptor, std::string_view bytes) {
     return failed;
 }
 
+bool isDecimal(std::string_view digits) {
+    return !digits.empty() && digits.size() <= 9 &&
+           digits.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The process id in a temporary file's name "<name>.tmp-<pid>-<count>", or 0 for any other name.
+pid_t temporaryFileOwner(std::string_view name) {
+    const std::size_t marker = name.rfind(".tmp-");
+    if (marker == std::string_view::npos || marker == 0) {
+        return 0;
+    }
+    const std::string_view rest = name.substr(marker + 5);
+    const std::size_t dash = rest.find('-');
+    if (dash == std::string_view::npos || !isDecimal(rest.substr(0, dash)) ||
+        !isDecimal(rest.substr(dash + 1))) {
+        return 0;
+    }
+    return static_cast<pid_t>(std::stol(std::string(rest.substr(0, dash))));
+}
+
+// No write of another running process may lose its file; this process has none running.
+bool ownerHasEnded(pid_t owner) {
+    return owner == getpid() || (kill(owner, 0) != 0 && errno == ESRCH);
+}
+
 // Once a file has been renamed into place, the rename itself lives in the folder.
 void flushFolder(const std::string& path) {
     int folder = open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -183,9 +210,40 @@ const std::string& FileUtils::getWritablePath() {
         if (!writablePathMade_) {
             logOnce("writable-path:" + writablePath_, "writable folder %s could not be made: %s",
                     writablePath_.c_str(), std::strerror(errno));
+        } else {
+            removeStaleTemporaryFiles(writablePath_);
         }
     }
     return writablePath_;
+}
+
+int FileUtils::removeStaleTemporaryFiles(const std::string& directory) {
+    DIR* folder = opendir(directory.c_str());
+    if (folder == nullptr) {
+        return 0;
+    }
+    const std::string prefix = withSeparator(directory);
+    int removed = 0;
+    long long bytes = 0;
+    while (const dirent* entry = readdir(folder)) {
+        const pid_t owner = temporaryFileOwner(entry->d_name);
+        struct stat status {};
+        const std::string path = prefix + entry->d_name;
+        if (owner <= 0 || lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+            !ownerHasEnded(owner)) {
+            continue;
+        }
+        if (unlink(path.c_str()) == 0) {
+            ++removed;
+            bytes += status.st_size;
+        }
+    }
+    closedir(folder);
+    if (removed > 0) {
+        log("removed %d stale temporary file%s (%lld bytes) from %s", removed, removed == 1 ? "" : "s", bytes,
+            prefix.c_str());
+    }
+    return removed;
 }
 
 bool FileUtils::isFileExist(const std::string& path) const {
@@ -226,6 +284,57 @@ std::optional<std::string> FileUtils::getFileData(const std::string& path) const
         return std::nullopt;
     }
     return data;
+}
+
+FileUtils::FileRead FileUtils::readFile(const std::string& path, std::size_t maxBytes) const {
+    FileRead result;
+    const int descriptor = path.empty() ? -1 : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        if (!path.empty() && errno != ENOENT) {
+            result.status = FileRead::Status::Failed;
+            result.reason = std::strerror(errno);
+        }
+        return result;
+    }
+    struct stat status {};
+    if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+        static_cast<unsigned long long>(status.st_size) > maxBytes) {
+        close(descriptor);
+        result.status = FileRead::Status::TooLarge;
+        result.size = static_cast<std::size_t>(status.st_size);
+        return result;
+    }
+    if (S_ISREG(status.st_mode)) {
+        result.data.reserve(static_cast<std::size_t>(status.st_size));
+    }
+    // Read to the end rather than trusting the size: some system files report none.
+    char buffer[16384];
+    for (;;) {
+        const ssize_t got = read(descriptor, buffer, sizeof(buffer));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            result.status = FileRead::Status::Failed;
+            result.reason = std::strerror(errno);
+            break;
+        }
+        if (got == 0) {
+            result.status = FileRead::Status::Read;
+            break;
+        }
+        if (result.data.size() + static_cast<std::size_t>(got) > maxBytes) {
+            result.status = FileRead::Status::TooLarge;
+            result.size = result.data.size() + static_cast<std::size_t>(got);
+            break;
+        }
+        result.data.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(descriptor);
+    if (result.status != FileRead::Status::Read) {
+        result.data.clear();
+    }
+    return result;
 }
 
 bool FileUtils::removeFile(const std::string& path) {

@@ -10,7 +10,9 @@ bool isTypeNumber(int type) {
 
 }  // namespace
 
-ArchivePolicy::ArchivePolicy(int rootType, std::initializer_list<int> allowedTypes) : rootType_(rootType) {
+ArchivePolicy::ArchivePolicy(int rootType, std::initializer_list<int> allowedTypes, std::size_t maxBytes,
+                             std::size_t maxRecords)
+    : rootType_(rootType), maxBytes_(maxBytes), maxRecords_(maxRecords) {
     for (int type : allowedTypes) {
         if (isTypeNumber(type)) {
             allowed_.set(static_cast<std::size_t>(type));
@@ -22,11 +24,11 @@ ArchivePolicy::ArchivePolicy(int rootType, std::initializer_list<int> allowedTyp
 }
 
 ArchivePolicy ArchivePolicy::forSettings() {
-    return ArchivePolicy(19, {24});
+    return ArchivePolicy(19, {24}, kSettingsMaxBytes, kSettingsMaxRecords);
 }
 
 ArchivePolicy ArchivePolicy::forRunFile() {
-    ArchivePolicy policy(kLevelType, {});
+    ArchivePolicy policy(kLevelType, {}, kRunFileMaxBytes, kRunFileMaxRecords);
     for (int type = ObjectFactory::kFirstType; type <= ObjectFactory::kLastType; ++type) {
         if (type != 19 && type != 24 && type != 33) {
             policy.allowed_.set(static_cast<std::size_t>(type));

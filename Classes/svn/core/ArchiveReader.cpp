@@ -63,7 +63,7 @@ engine::Ref* entryValue(const ArchiveEntry& entry, const BuiltObjects& built) {
 // The record's keys as the dictionary its object reads; a later line with the same key wins.
 engine::RefPtr<engine::Dictionary> recordDictionary(const ArchiveRecord& record, const BuiltObjects& built) {
     engine::RefPtr<engine::Dictionary> dictionary = engine::Dictionary::create();
-    for (const ArchiveEntry& entry : record.entries) {
+    for (const ArchiveEntry& entry : ArchiveRecords::entriesOf(record)) {
         if (engine::Ref* value = entryValue(entry, built)) {
             dictionary->setObject(value, entry.key);
         }
@@ -87,6 +87,11 @@ void keepBuilt(BuiltObjects& built, int id, VTLSerializeableObject* object, Seri
 }  // namespace
 
 engine::Ref* restoreObjectFromArchiveText(std::string_view text, const ArchivePolicy& policy) {
+    if (text.size() > policy.getMaxBytes()) {
+        engine::log("archive refused: %zu bytes, more than the %zu this file may hold; nothing restored",
+                    text.size(), policy.getMaxBytes());
+        return nullptr;
+    }
     std::optional<std::vector<ArchiveRecord>> records = ArchiveRecords::parseAndOrder(text, policy);
     if (!records) {
         return nullptr;
@@ -116,12 +121,31 @@ engine::Ref* restoreObjectFromArchiveText(std::string_view text, const ArchivePo
     return root;
 }
 
-engine::Ref* restoreObjectFromArchive(const std::string& name, const ArchivePolicy& policy) {
+ArchiveRead readArchiveFile(const std::string& name, const ArchivePolicy& policy) {
     engine::FileUtils& files = engine::FileUtils::getInstance();
-    std::optional<std::string> text = files.getFileData(files.getWritablePath() + name);
-    if (!text) {
-        engine::log("archive \"%s\" could not be read: nothing restored", name.c_str());
-        return nullptr;
+    const engine::FileUtils::FileRead file =
+        files.readFile(files.getWritablePath() + name, policy.getMaxBytes());
+    using Status = engine::FileUtils::FileRead::Status;
+    switch (file.status) {
+        case Status::Missing:
+            engine::log("archive \"%s\" is missing: nothing restored", name.c_str());
+            return {ArchiveReadOutcome::Missing, nullptr};
+        case Status::Failed:
+            engine::log("archive \"%s\" could not be read (%s): nothing restored", name.c_str(),
+                        file.reason.c_str());
+            return {ArchiveReadOutcome::Unreadable, nullptr};
+        case Status::TooLarge:
+            engine::log(
+                "archive \"%s\" refused: %zu bytes, more than the %zu this file may hold; nothing restored",
+                name.c_str(), file.size, policy.getMaxBytes());
+            return {ArchiveReadOutcome::Refused, nullptr};
+        case Status::Read:
+            break;
     }
-    return restoreObjectFromArchiveText(*text, policy);
+    engine::Ref* root = restoreObjectFromArchiveText(file.data, policy);
+    return {root != nullptr ? ArchiveReadOutcome::Restored : ArchiveReadOutcome::Refused, root};
+}
+
+engine::Ref* restoreObjectFromArchive(const std::string& name, const ArchivePolicy& policy) {
+    return readArchiveFile(name, policy).root;
 }

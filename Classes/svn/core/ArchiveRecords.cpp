@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <limits>
 #include <queue>
 #include <unordered_map>
 
@@ -12,26 +13,38 @@
 
 namespace {
 
-using Lines = std::vector<std::string_view>;
+// The lines of a text, read one at a time so that a text of many lines costs no list of them. A line
+// feed ends a line; one carriage return before it is dropped, so CRLF files read as LF ones.
+class LineCursor {
+public:
+    struct Mark {
+        std::size_t offset = 0;
+        std::size_t lineNumber = 0;
+    };
 
-// A line feed ends a line; one carriage return before it is dropped, so CRLF files read as LF ones.
-Lines splitLines(std::string_view text) {
-    Lines lines;
-    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
-        std::string_view line =
-            text.substr(start, (end == std::string_view::npos ? text.size() : end) - start);
+    explicit LineCursor(std::string_view text) : text_(text) {}
+
+    bool atEnd() const { return at_.offset >= text_.size(); }
+    std::string_view next() {
+        const std::size_t end = std::min(text_.find('\n', at_.offset), text_.size());
+        std::string_view line = text_.substr(at_.offset, end - at_.offset);
+        at_.offset = end + 1;
+        ++at_.lineNumber;
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
         }
-        lines.push_back(line);
-        start = next;
+        return line;
     }
-    return lines;
-}
+    // The number of the line `next` gave last, counting from 1.
+    std::size_t lineNumber() const { return at_.lineNumber; }
+    Mark mark() const { return at_; }
+    void rewind(Mark mark) { at_ = mark; }
+    std::string_view text() const { return text_; }
+
+private:
+    std::string_view text_;
+    Mark at_;
+};
 
 bool isDigit(char character) {
     return character >= '0' && character <= '9';
@@ -118,26 +131,36 @@ bool readBlockElement(std::string_view line, bool named, ArchiveEntry& entry) {
     return true;
 }
 
+// Reads records, or the key lines of one record already read. A first reading checks every line and
+// keeps of each record only its head, where its key lines stand and what it refers to, so that a
+// large file costs little before it is accepted; the key lines are parsed again, one record at a
+// time, when its object is built.
 class RecordParser {
 public:
-    explicit RecordParser(const Lines& lines) : lines_(lines) {}
+    RecordParser(std::string_view text, std::size_t maxRecords) : lines_(text), maxRecords_(maxRecords) {}
 
-    // False, with the reason in `failure_`, when a line breaks the record forms.
+    // False, with the reason in `failure_`, when a line breaks the record forms or the file holds more
+    // than its limits allow.
     bool parse(std::vector<ArchiveRecord>& records) {
-        while (position_ < lines_.size()) {
-            std::size_t headLine = position_;
+        while (!lines_.atEnd()) {
+            std::string_view head = lines_.next();
+            const std::size_t headLine = lines_.lineNumber();
+            if (records.size() == maxRecords_) {
+                failure_ =
+                    "it holds more than the " + std::to_string(maxRecords_) + " records this file may hold";
+                return false;
+            }
             ArchiveRecord record;
-            if (!readHead(lines_[position_], record)) {
+            if (!readHead(head, record)) {
                 return fail("a bad record head", headLine);
             }
-            ++position_;
             std::optional<bool> complete = parseBody(record);
             if (!complete.has_value()) {
                 return false;
             }
             if (!*complete) {
                 // Lines after the last complete record are a cut-off record: dropped.
-                engine::log("archive: the record at line %zu is cut off and dropped", headLine + 1);
+                engine::log("archive: the record at line %zu is cut off and dropped", headLine);
                 return true;
             }
             records.push_back(std::move(record));
@@ -145,21 +168,42 @@ public:
         return true;
     }
 
+    // Every key line of an accepted record's body, quietly: its faults were told when it was read.
+    std::vector<ArchiveEntry> entries() {
+        std::vector<ArchiveEntry> entries;
+        entries_ = &entries;
+        quiet_ = true;
+        ArchiveRecord record;
+        while (!lines_.atEnd()) {
+            parseKeyLine(record);
+        }
+        entries_ = nullptr;
+        return entries;
+    }
+
     const std::string& failure() const { return failure_; }
 
 private:
     // True when the end line was reached, false when the lines ran out first, none on a bad line.
     std::optional<bool> parseBody(ArchiveRecord& record) {
-        while (position_ < lines_.size()) {
-            std::string_view line = lines_[position_];
+        const std::size_t bodyStart = lines_.mark().offset;
+        std::size_t keyLines = 0;
+        while (!lines_.atEnd()) {
+            const LineCursor::Mark before = lines_.mark();
+            std::string_view line = lines_.next();
             if (!line.empty() && line.front() == '}') {
-                ++position_;
+                record.body = lines_.text().substr(bodyStart, before.offset - bodyStart);
                 if (!readEndLine(line, record)) {
-                    fail("a bad end line", position_ - 1);
+                    fail("a bad end line", lines_.lineNumber());
                     return std::nullopt;
                 }
                 return true;
             }
+            if (++keyLines > ArchivePolicy::kMaxKeyLinesPerRecord) {
+                fail("more key lines than a record may hold", lines_.lineNumber());
+                return std::nullopt;
+            }
+            lines_.rewind(before);
             if (!parseKeyLine(record)) {
                 return std::nullopt;
             }
@@ -167,80 +211,110 @@ private:
         return false;
     }
 
+    void keep(ArchiveEntry&& entry) {
+        if (entries_ != nullptr) {
+            entries_->push_back(std::move(entry));
+        }
+    }
+
+    void logSkippedKeyLine(std::size_t lineNumber) const {
+        if (!quiet_) {
+            engine::log("archive: key line %zu has no ':' and is skipped", lineNumber);
+        }
+    }
+
     // Key lines, by the first rule that fits: a reference ('>'), a block ('{'), a text value.
     bool parseKeyLine(ArchiveRecord& record) {
-        std::size_t lineIndex = position_++;
-        std::string_view line = lines_[lineIndex];
+        std::string_view line = lines_.next();
+        const std::size_t lineNumber = lines_.lineNumber();
         if (line.empty() || line.front() != '#') {
-            return fail("a key line without '#'", lineIndex);
+            return fail("a key line without '#'", lineNumber);
         }
         ArchiveEntry entry;
         if (std::size_t arrow = line.find('>'); arrow != std::string_view::npos) {
             std::optional<int> id = readId(line.substr(arrow + 1));
             if (!id) {
-                return fail("a bad reference", lineIndex);
+                return fail("a bad reference", lineNumber);
             }
-            entry.kind = ArchiveEntry::Kind::Reference;
-            entry.key = std::string(line.substr(1, arrow - 1));
-            entry.reference = *id;
             record.references.push_back(*id);
-            record.entries.push_back(std::move(entry));
+            if (entries_ != nullptr) {
+                entry.kind = ArchiveEntry::Kind::Reference;
+                entry.key = std::string(line.substr(1, arrow - 1));
+                entry.reference = *id;
+                keep(std::move(entry));
+            }
             return true;
         }
         std::size_t colon = line.find(':');
         if (line.find('{') != std::string_view::npos) {
-            return parseBlock(record, line, colon, lineIndex);
+            return parseBlock(record, line, colon, lineNumber);
         }
         if (colon == std::string_view::npos) {
-            engine::log("archive: key line %zu has no ':' and is skipped", lineIndex + 1);
+            logSkippedKeyLine(lineNumber);
             return true;
         }
-        entry.key = std::string(line.substr(1, colon - 1));
-        entry.text = unescapeArchiveText(line.substr(colon + 1));
-        record.entries.push_back(std::move(entry));
+        if (entries_ != nullptr) {
+            entry.key = std::string(line.substr(1, colon - 1));
+            entry.text = unescapeArchiveText(line.substr(colon + 1));
+            keep(std::move(entry));
+        }
         return true;
     }
 
     // The block runs to the first line holding '}' (that line included), or to the record's end line.
     bool parseBlock(ArchiveRecord& record, std::string_view opening, std::size_t colon,
-                    std::size_t lineIndex) {
-        std::size_t first = position_;
-        std::size_t last = first;
+                    std::size_t lineNumber) {
+        const LineCursor::Mark first = lines_.mark();
+        LineCursor::Mark last = first;
         bool named = false;
-        while (last < lines_.size() && lines_[last].find('}') == std::string_view::npos) {
-            named = named || lines_[last].find(":::") != std::string_view::npos;
-            ++last;
+        bool closedByItsOwnLine = false;
+        std::size_t elements = 0;
+        while (!lines_.atEnd()) {
+            last = lines_.mark();
+            std::string_view line = lines_.next();
+            if (line.find('}') != std::string_view::npos) {
+                closedByItsOwnLine = line.front() != '}';
+                break;
+            }
+            if (++elements > maxRecords_) {
+                return fail("a block of more elements than the file may hold records", lineNumber);
+            }
+            named = named || line.find(":::") != std::string_view::npos;
+            last = lines_.mark();
         }
-        const bool closedByItsOwnLine =
-            last < lines_.size() && !lines_[last].empty() && lines_[last].front() != '}';
-        position_ = closedByItsOwnLine ? last + 1 : last;
-        if (!closedByItsOwnLine) {
-            engine::log("archive: the block at line %zu has no closing line", lineIndex + 1);
+        const LineCursor::Mark resume = closedByItsOwnLine ? lines_.mark() : last;
+        if (!closedByItsOwnLine && !quiet_) {
+            engine::log("archive: the block at line %zu has no closing line", lineNumber);
         }
         ArchiveEntry entry;
         entry.kind = named ? ArchiveEntry::Kind::Dictionary : ArchiveEntry::Kind::Array;
-        for (std::size_t index = first; index < last; ++index) {
-            if (!readBlockElement(lines_[index], named, entry)) {
-                return fail("a bad block element", index);
+        lines_.rewind(first);
+        while (lines_.mark().offset < last.offset) {
+            if (!readBlockElement(lines_.next(), named, entry)) {
+                return fail("a bad block element", lines_.lineNumber());
             }
             record.references.push_back(entry.elements.back().second);
         }
+        lines_.rewind(resume);
         if (colon == std::string_view::npos) {
-            engine::log("archive: key line %zu has no ':' and is skipped", lineIndex + 1);
+            logSkippedKeyLine(lineNumber);
             return true;
         }
         entry.key = std::string(opening.substr(1, colon - 1));
-        record.entries.push_back(std::move(entry));
+        keep(std::move(entry));
         return true;
     }
 
-    bool fail(const char* what, std::size_t lineIndex) {
-        failure_ = std::string(what) + " at line " + std::to_string(lineIndex + 1);
+    bool fail(const char* what, std::size_t lineNumber) {
+        failure_ = std::string(what) + " at line " + std::to_string(lineNumber);
         return false;
     }
 
-    const Lines& lines_;
-    std::size_t position_ = 0;
+    LineCursor lines_;
+    std::size_t maxRecords_;
+    // Where parsed key lines go; none while the file is only being checked.
+    std::vector<ArchiveEntry>* entries_ = nullptr;
+    bool quiet_ = false;
     std::string failure_;
 };
 
@@ -318,11 +392,14 @@ std::nullopt_t refuse(const std::string& reason) {
 
 }  // namespace
 
+std::vector<ArchiveEntry> ArchiveRecords::entriesOf(const ArchiveRecord& record) {
+    return RecordParser(record.body, std::numeric_limits<std::size_t>::max()).entries();
+}
+
 std::optional<std::vector<ArchiveRecord>> ArchiveRecords::parseAndOrder(std::string_view text,
                                                                         const ArchivePolicy& policy) {
-    const Lines lines = splitLines(text);
     std::vector<ArchiveRecord> parsed;
-    RecordParser parser(lines);
+    RecordParser parser(text, policy.getMaxRecords());
     if (!parser.parse(parsed)) {
         return refuse(parser.failure());
     }

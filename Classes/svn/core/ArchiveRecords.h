@@ -21,20 +21,26 @@ struct ArchiveEntry {
     std::vector<std::pair<std::string, int>> elements;
 };
 
-// One record of an archive file, parsed: its head, its key lines and every record it refers to.
+// One record of an archive file, checked: its head, where its key lines stand and every record it
+// refers to.
 struct ArchiveRecord {
     int id = 0;
     int type = 0;
-    std::vector<ArchiveEntry> entries;
+    // The key lines as they stand in the text read, which must outlive the record.
+    std::string_view body;
     // Every id named by the end line and by the key lines, in no particular order, repeats included.
     std::vector<int> references;
 };
 
-// An archive text split into records and checked as a whole, before anything is built.
+// An archive text split into records and checked as a whole, before anything is built. Besides the
+// policy's limits, no record may hold more than ArchivePolicy::kMaxKeyLinesPerRecord key lines, nor a
+// block more elements than the file may hold records.
 class ArchiveRecords {
 public:
     // The records in build order (each after every record it refers to, lowest ready id first), or
     // none, with one log line, when the text or its graph is refused.
     static std::optional<std::vector<ArchiveRecord>> parseAndOrder(std::string_view text,
                                                                    const ArchivePolicy& policy);
+    // The key lines of a record that `parseAndOrder` gave, parsed.
+    static std::vector<ArchiveEntry> entriesOf(const ArchiveRecord& record);
 };

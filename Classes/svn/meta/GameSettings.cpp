@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <optional>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
@@ -53,14 +56,49 @@ int killNumber(const std::string& text) {
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
-GameSettings* restoreGameSettings() {
-    engine::Ref* restored = restoreObjectFromArchive(kGameSettingsFileName, ArchivePolicy::forSettings());
-    return dynamic_cast<GameSettings*>(restored);
+// How many damaged settings files are kept; the oldest goes when another comes.
+constexpr std::size_t kDamagedCopiesKept = 3;
+
+// The number of a damaged copy "<file>.bad-N" (an older build's "<file>.bad" counts as 0), or none for
+// any other name.
+std::optional<unsigned long> damagedCopyNumber(const std::string& name, const std::string& file) {
+    const std::string stem = file + ".bad";
+    if (name == stem) {
+        return 0;
+    }
+    const std::string prefix = stem + "-";
+    if (name.size() <= prefix.size() || name.size() > prefix.size() + 9 ||
+        name.compare(0, prefix.size(), prefix) != 0 ||
+        !std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                     [](char character) { return character >= '0' && character <= '9'; })) {
+        return std::nullopt;
+    }
+    return std::stoul(name.substr(prefix.size()));
 }
 
-// Keeps a file that did not restore out of the way of the next save, so its bytes are not lost.
+// The damaged copies of the settings file in the folder, oldest first.
+std::vector<std::pair<unsigned long, std::filesystem::path>> damagedCopies(
+    const std::filesystem::path& folder) {
+    std::vector<std::pair<unsigned long, std::filesystem::path>> copies;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (std::optional<unsigned long> number =
+                damagedCopyNumber(entry.path().filename().string(), kGameSettingsFileName)) {
+            copies.emplace_back(*number, entry.path());
+        }
+    }
+    std::sort(copies.begin(), copies.end());
+    return copies;
+}
+
+// Keeps a file that did not restore out of the way of the next save, so its bytes are not lost: it
+// becomes the newest damaged copy under a name of its own, and the oldest copies beyond the last three
+// are removed.
 void setAsideDamagedFile(const std::string& path) {
-    const std::string setAside = path + ".bad";
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::vector<std::pair<unsigned long, std::filesystem::path>> copies = damagedCopies(folder);
+    const unsigned long number = copies.empty() ? 1 : copies.back().first + 1;
+    const std::string setAside = path + ".bad-" + std::to_string(number);
     if (std::rename(path.c_str(), setAside.c_str()) != 0) {
         engine::log("GameSettings::'%s' could not be restored nor set aside (%s); playing on defaults",
                     path.c_str(), std::strerror(errno));
@@ -68,16 +106,39 @@ void setAsideDamagedFile(const std::string& path) {
     }
     engine::log("GameSettings::'%s' could not be restored; kept as '%s', playing on defaults", path.c_str(),
                 setAside.c_str());
+    copies.emplace_back(number, setAside);
+    for (std::size_t index = 0; index + kDamagedCopiesKept < copies.size(); ++index) {
+        const std::string oldest = copies[index].second.string();
+        if (engine::FileUtils::getInstance().removeFile(oldest)) {
+            engine::log("GameSettings::the oldest damaged copy '%s' is removed", oldest.c_str());
+        }
+    }
+}
+
+// Set when the settings file could not be read: the file may be good, so nothing is saved over it.
+bool& settingsFileKeptUnread() {
+    static bool kept = false;
+    return kept;
 }
 
 GameSettings* loadOrCreateGameSettings() {
     registerMetaSerializeableTypes();
     engine::FileUtils& files = engine::FileUtils::getInstance();
     const std::string path = files.getWritablePath() + kGameSettingsFileName;
-    if (files.isFileExist(path)) {
-        if (GameSettings* restored = restoreGameSettings()) {
-            return restored;
-        }
+    if (!files.isFileExist(path)) {
+        return GameSettings::create();
+    }
+    const ArchiveRead read = readArchiveFile(kGameSettingsFileName, ArchivePolicy::forSettings());
+    if (auto* restored = dynamic_cast<GameSettings*>(read.root)) {
+        return restored;
+    }
+    if (read.outcome == ArchiveReadOutcome::Unreadable) {
+        settingsFileKeptUnread() = true;
+        engine::log(
+            "GameSettings::'%s' could not be read, so it is kept as it is: playing on defaults and "
+            "saving no settings until the next start",
+            path.c_str());
+    } else if (read.outcome == ArchiveReadOutcome::Refused) {
         setAsideDamagedFile(path);
     }
     return GameSettings::create();
@@ -250,10 +311,16 @@ GameSettings* getGameSettings() {
 
 bool saveGameSettings() {
     GameSettings* settings = getGameSettings();
+    if (settingsFileKeptUnread()) {
+        engine::log("GameSettings::settings not saved: '%s' could not be read at start and is kept as it is",
+                    kGameSettingsFileName);
+        return false;
+    }
     settings->resetArchiveIds();
     return serializeObjectToFile(settings, kGameSettingsFileName);
 }
 
 void resetGameSettings() {
     sharedGameSettings().reset();
+    settingsFileKeptUnread() = false;
 }

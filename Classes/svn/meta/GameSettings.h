@@ -79,11 +79,13 @@ private:
 // The name of the settings file in the writable directory.
 extern const char* const kGameSettingsFileName;
 
-// The process-wide settings, never none. The first call restores "gameSettings.vtl" when it exists;
-// a file that does not restore is set aside as "gameSettings.vtl.bad" and the defaults are used.
+// The process-wide settings, never none. The first call restores "gameSettings.vtl" when it exists. A
+// file that does not restore is set aside as "gameSettings.vtl.bad-N" (the newest three such copies are
+// kept) and the defaults are used; a file that cannot be read at all stays where it is, and the
+// defaults are used without saving over it.
 GameSettings* getGameSettings();
 // Writes the whole settings graph to "gameSettings.vtl", replacing the file only once the new one is
-// complete. False, with a log line, when the file could not be written.
+// complete. False, with a log line, when the file could not be written, or was kept unread at start.
 bool saveGameSettings();
 // Forgets the process-wide settings, so that the next getGameSettings() loads or builds them afresh
 // (tests, and a clean end of the process).

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "support/EnvironmentGuard.h"
@@ -174,6 +176,49 @@ TEST_F(WritablePath, UnmakeableFolderLogsOnceAndDoesNotCrash) {
     EXPECT_TRUE(capture.contains(std::strerror(ENOTDIR)));
 }
 
+// A process id that ran and has ended.
+pid_t endedProcess() {
+    const pid_t child = fork();
+    if (child == 0) {
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return child;
+}
+
+TEST_F(WritablePath, FirstUseRemovesTemporaryFilesOfEndedWritesWithOneLine) {
+    const std::string saves = folder_ / "saves";
+    fs::create_directory(saves);
+    const std::string ended = std::to_string(endedProcess());
+    const std::string running = std::to_string(getppid());
+    const std::string mine = std::to_string(getpid());
+    const std::vector<std::string> names{"vtlmap.vtlmap.tmp-" + ended + "-3",
+                                         "gameSettings.vtl.tmp-" + mine + "-1",
+                                         "gameSettings.vtl.tmp-" + running + "-2",
+                                         "notes.tmp-x-1",
+                                         "save.tmp-12-",
+                                         ".tmp-" + ended + "-1",
+                                         "gameSettings.vtl"};
+    for (const std::string& name : names) {
+        writeFile(saves + "/" + name, "12345");
+    }
+    fs::create_directory(saves + "/folder.tmp-" + ended + "-4");
+    files().setWritablePath(saves);
+    LogCapture capture;
+
+    files().getWritablePath();
+
+    EXPECT_EQ(
+        entriesOf(saves),
+        (std::set<std::string>{"gameSettings.vtl.tmp-" + running + "-2", "notes.tmp-x-1", "save.tmp-12-",
+                               ".tmp-" + ended + "-1", "gameSettings.vtl", "folder.tmp-" + ended + "-4"}));
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_TRUE(capture.contains("removed 2 stale temporary files (10 bytes) from " + saves + "/"));
+    files().getWritablePath();
+    EXPECT_EQ(capture.lines().size(), 1u);
+}
+
 using FileCalls = FileUtilsTest;
 
 TEST_F(FileCalls, ExistSizeReadAndRemoveAreBinarySafe) {
@@ -201,6 +246,27 @@ TEST_F(FileCalls, AbsentFilesAndFoldersAreNotFiles) {
 
     EXPECT_EQ(files().getFileData(folder_.path()), std::nullopt);
     EXPECT_EQ(capture.lines().size(), 1u) << "a folder read as a file is";
+}
+
+TEST_F(FileCalls, ReadFileTellsMissingTooLargeAndFailedApart) {
+    using Status = FileUtils::FileRead::Status;
+    const std::string path = folder_ / "save.dat";
+    writeFile(path, "0123456789");
+
+    const FileUtils::FileRead whole = files().readFile(path, 10);
+    EXPECT_EQ(whole.status, Status::Read);
+    EXPECT_EQ(whole.data, "0123456789");
+    const FileUtils::FileRead large = files().readFile(path, 9);
+    EXPECT_EQ(large.status, Status::TooLarge);
+    EXPECT_EQ(large.size, 10u);
+    EXPECT_TRUE(large.data.empty());
+    EXPECT_EQ(files().readFile(folder_ / "absent", 10).status, Status::Missing);
+    // A file that reports no size is still held to the limit as it is read.
+    EXPECT_EQ(files().readFile("/proc/self/status", 16).status, Status::TooLarge);
+    const FileUtils::FileRead folder = files().readFile(folder_.path(), 10);
+    EXPECT_EQ(folder.status, Status::Failed);
+    EXPECT_EQ(folder.reason, std::strerror(EISDIR));
+    EXPECT_EQ(files().readFile("/proc/self/mem", 10).status, Status::Failed);
 }
 
 TEST_F(FileCalls, TruncateCutsAndExtendsExistingFilesOnly) {

@@ -48,11 +48,12 @@ TEST_F(ArchiveReaderTest, HeadsEndLinesAndBlocksParse) {
     const ArchiveRecord& twelve = (*records)[4];
     EXPECT_EQ(twelve.id, 12);
     EXPECT_EQ(twelve.type, 40);
-    ASSERT_EQ(twelve.entries.size(), 2u);
-    EXPECT_EQ(twelve.entries[0].kind, ArchiveEntry::Kind::Array);
-    EXPECT_EQ(twelve.entries[0].elements, (std::vector<std::pair<std::string, int>>{{"", 5}, {"", 7}}));
-    EXPECT_EQ(twelve.entries[1].kind, ArchiveEntry::Kind::Dictionary);
-    EXPECT_EQ(twelve.entries[1].elements, (std::vector<std::pair<std::string, int>>{{"a", 5}}));
+    const std::vector<ArchiveEntry> entries = ArchiveRecords::entriesOf(twelve);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].kind, ArchiveEntry::Kind::Array);
+    EXPECT_EQ(entries[0].elements, (std::vector<std::pair<std::string, int>>{{"", 5}, {"", 7}}));
+    EXPECT_EQ(entries[1].kind, ArchiveEntry::Kind::Dictionary);
+    EXPECT_EQ(entries[1].elements, (std::vector<std::pair<std::string, int>>{{"a", 5}}));
     std::vector<int> references = twelve.references;
     std::sort(references.begin(), references.end());
     EXPECT_EQ(references, (std::vector<int>{3, 4, 5, 5, 7}));
@@ -227,6 +228,50 @@ TEST_F(ArchiveReaderTest, MissingFileGivesNoneAndSavedFilesReadFromTheWritablePa
     EXPECT_EQ(restoreObjectFromArchive("no-such-file.vtl", testPolicy()), nullptr);
     writeSaved("graph.vtl", fixture("good/graph.vtl"));
     EXPECT_NE(restoreObjectFromArchive("graph.vtl", testPolicy()), nullptr);
+}
+
+// Each limit refuses the whole file with one line, before anything is built.
+TEST_F(ArchiveReaderTest, FilesBeyondTheirLimitsAreRefusedWithOneLine) {
+    std::string threeRecords = "2:26{\n},\n3:26{\n},\n1:40{\n}2,3,\n";
+    std::string manyKeys = "1:40{\n";
+    for (std::size_t key = 0; key <= ArchivePolicy::kMaxKeyLinesPerRecord; ++key) {
+        manyKeys += "#k" + std::to_string(key) + ":\n";
+    }
+    manyKeys += "},\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        ArchivePolicy policy;
+        const char* logged;
+    };
+    const std::vector<Case> cases{
+        {"too many bytes", threeRecords, ArchivePolicy(40, {26}, threeRecords.size() - 1),
+         "bytes, more than the"},
+        {"too many records", threeRecords, ArchivePolicy(40, {26}, 1000, 2), "more than the 2 records"},
+        {"too many key lines", manyKeys, testPolicy(), "more key lines than a record may hold at line 4098"},
+        {"too long a block", "2:26{\n},\n1:40{\n#b:{\n##::2\n##::2\n##::2\n#}\n}2,2,2,\n",
+         ArchivePolicy(40, {26}, 1000, 2), "a block of more elements"},
+    };
+    for (const Case& beyond : cases) {
+        SCOPED_TRACE(beyond.what);
+        engine::LogCapture capture;
+        EXPECT_EQ(restoreObjectFromArchiveText(beyond.text, beyond.policy), nullptr);
+        EXPECT_EQ(capture.lines().size(), 1u);
+        EXPECT_TRUE(capture.contains(beyond.logged));
+        EXPECT_EQ(TestNode::constructed, 0);
+    }
+    EXPECT_NE(restoreObjectFromArchiveText(threeRecords, ArchivePolicy(40, {26}, threeRecords.size(), 3)),
+              nullptr);
+}
+
+// A file larger than its limit is refused by its size, before it is read.
+TEST_F(ArchiveReaderTest, AFileOverItsSizeIsRefusedUnread) {
+    writeSaved("large.vtl", std::string(2000, '\n'));
+    engine::LogCapture capture;
+    const ArchiveRead read = readArchiveFile("large.vtl", ArchivePolicy(40, {}, 1999));
+    EXPECT_EQ(read.outcome, ArchiveReadOutcome::Refused);
+    EXPECT_TRUE(capture.contains("\"large.vtl\" refused: 2000 bytes, more than the 1999"));
+    EXPECT_EQ(readArchiveFile("absent.vtl", testPolicy()).outcome, ArchiveReadOutcome::Missing);
 }
 
 TEST_F(ArchiveReaderTest, AKeyLineWithoutColonIsSkippedAndLogged) {

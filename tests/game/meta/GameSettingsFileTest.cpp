@@ -7,6 +7,7 @@
 
 #include "SettingsTestSupport.h"
 #include "engine/base/Log.h"
+#include "svn/core/ArchivePolicy.h"
 #include "svn/meta/GameSettings.h"
 #include "svn/meta/MonsterKillDictionaryEntry.h"
 
@@ -90,31 +91,94 @@ TEST_F(SettingsFileTest, EverySavedFieldComesBackAndTheTutorialFlagDoesNot) {
     EXPECT_EQ(fileText(kGameSettingsFileName), text);
 }
 
-// A file that does not restore is kept aside, replacing an older copy, and play goes on with defaults.
+// A file that does not restore is kept aside under a name of its own, and play goes on with defaults;
+// the newest three damaged copies stay.
 TEST_F(SettingsFileTest, AFileThatDoesNotRestoreIsSetAsideAndDefaultsAreUsed) {
-    const std::string badName = std::string(kGameSettingsFileName) + ".bad";
-    for (const char* fixture :
-         {"cut_off.vtl", "level_root.vtl", "wrong_root.vtl", "cycle.vtl", "random_bytes.vtl"}) {
-        SCOPED_TRACE(fixture);
-        const std::string bytes = settingsFixture(fixture);
+    const std::vector<std::string> fixtures{"cut_off.vtl", "level_root.vtl", "wrong_root.vtl", "cycle.vtl",
+                                            "random_bytes.vtl"};
+    const std::string copy = std::string(kGameSettingsFileName) + ".bad-";
+    for (std::size_t index = 0; index < fixtures.size(); ++index) {
+        SCOPED_TRACE(fixtures[index]);
+        const std::string bytes = settingsFixture(fixtures[index]);
         ASSERT_FALSE(bytes.empty());
         writeFile(kGameSettingsFileName, bytes);
-        writeFile(badName, "an older damaged file");
         engine::LogCapture log;
 
         GameSettings* settings = reloadSettings();
 
         EXPECT_EQ(settings->difficulty, 1);
         EXPECT_EQ(scoresOf(settings->adventureScoresSingle), kSeededScores);
-        EXPECT_EQ(fileText(badName), bytes);
+        const std::string name = copy + std::to_string(index + 1);
+        EXPECT_EQ(fileText(name), bytes);
         EXPECT_FALSE(std::filesystem::exists(pathOf(kGameSettingsFileName)));
-        EXPECT_TRUE(log.contains("gameSettings.vtl.bad"));
+        EXPECT_TRUE(log.contains("kept as '" + pathOf(name).string() + "'"));
 
         ASSERT_TRUE(saveGameSettings());
-        EXPECT_EQ(fileText(badName), bytes);
+        EXPECT_EQ(fileText(name), bytes);
         EXPECT_EQ(reloadSettings()->difficulty, 1);
-        EXPECT_EQ(log.count("gameSettings.vtl.bad"), 1);
         std::filesystem::remove(pathOf(kGameSettingsFileName));
+    }
+    for (std::size_t number = 1; number <= fixtures.size(); ++number) {
+        EXPECT_EQ(std::filesystem::exists(pathOf(copy + std::to_string(number))), number > 2) << number;
+    }
+    EXPECT_EQ(fileText(copy + "5"), settingsFixture("random_bytes.vtl"));
+}
+
+// An older build's single copy counts as the oldest one.
+TEST_F(SettingsFileTest, AnOlderSingleDamagedCopyIsTheFirstToGo) {
+    const std::string older = std::string(kGameSettingsFileName) + ".bad";
+    writeFile(older, "an older damaged file");
+    for (int damaged = 0; damaged < 3; ++damaged) {
+        writeFile(kGameSettingsFileName, settingsFixture("cycle.vtl"));
+        engine::LogCapture log;
+        reloadSettings();
+        EXPECT_EQ(log.contains("the oldest damaged copy '" + pathOf(older).string() + "' is removed"),
+                  damaged == 2);
+    }
+    EXPECT_FALSE(std::filesystem::exists(pathOf(older)));
+}
+
+// A read error is no sign of damage: the file stays, and nothing is saved over it this run.
+TEST_F(SettingsFileTest, AFileThatCannotBeReadIsKeptAndNotSavedOver) {
+    // Reading a process's memory from its start fails with an I/O error.
+    std::filesystem::create_symlink("/proc/self/mem", pathOf(kGameSettingsFileName));
+    engine::LogCapture log;
+
+    GameSettings* settings = getGameSettings();
+
+    EXPECT_EQ(scoresOf(settings->adventureScoresSingle), kSeededScores);
+    EXPECT_TRUE(log.contains("could not be read, so it is kept as it is"));
+    EXPECT_FALSE(saveGameSettings());
+    EXPECT_TRUE(log.contains("settings not saved"));
+    EXPECT_TRUE(std::filesystem::is_symlink(pathOf(kGameSettingsFileName)));
+    EXPECT_FALSE(std::filesystem::exists(pathOf(std::string(kGameSettingsFileName) + ".bad-1")));
+}
+
+// Files too large or of too many records are refused without building anything, as damaged ones.
+TEST_F(SettingsFileTest, FilesBeyondTheLimitsAreRefusedAndSetAside) {
+    const std::string fresh = settingsFixture("fresh.vtl");
+    std::string manyRows;
+    for (int id = 2; id <= 43; ++id) {
+        manyRows += std::to_string(id) + ":24{\n},\n";
+    }
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* logged;
+    };
+    const std::vector<Case> cases{
+        {"a file over 16 MB", fresh + std::string(ArchivePolicy::kSettingsMaxBytes, '\n'),
+         "bytes, more than the 16777216"},
+        {"43 records", manyRows + "1:19{\n},\n", "more than the 42 records"},
+    };
+    for (const Case& beyond : cases) {
+        SCOPED_TRACE(beyond.what);
+        writeFile(kGameSettingsFileName, beyond.bytes);
+        engine::LogCapture log;
+        GameSettings* settings = reloadSettings();
+        EXPECT_EQ(scoresOf(settings->adventureScoresSingle), kSeededScores);
+        EXPECT_TRUE(log.contains(beyond.logged));
+        EXPECT_FALSE(std::filesystem::exists(pathOf(kGameSettingsFileName)));
     }
 }
 
@@ -149,7 +213,7 @@ TEST_F(SettingsFileTest, ValuesThatWouldIndexTablesAreMendedOnLoad) {
     EXPECT_TRUE(settings->endlessScoresSingle.empty());
     EXPECT_EQ(settings->currentRun.score, 0);
     EXPECT_EQ(settings->currentRun.killer, "");
-    EXPECT_FALSE(std::filesystem::exists(pathOf(std::string(kGameSettingsFileName) + ".bad")));
+    EXPECT_FALSE(std::filesystem::exists(pathOf(std::string(kGameSettingsFileName) + ".bad-1")));
 
     // The restored object was built like a new one, seeding included, before the file replaced it.
     const long afterLoad = lrand48();
