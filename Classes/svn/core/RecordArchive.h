@@ -100,6 +100,10 @@ public:
 
     bool isWriting() const { return written_ != nullptr; }
     bool isReading() const { return written_ == nullptr; }
+    // While reading: whether the record holds the key at all (a reading-only log line may need it).
+    bool hasKey(const std::string& key) const {
+        return record_ != nullptr && record_->objectForKey(key) != nullptr;
+    }
 
     void field(const std::string& key, int& value);
     void field(const std::string& key, float& value);

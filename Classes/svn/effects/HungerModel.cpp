@@ -39,14 +39,9 @@ std::string HungerModel::displayIconName() {
     return getIconName();
 }
 
-void HungerModel::serializeCustomData() {
-    BuffModel::serializeCustomData();
-    serializeFloat("bellyPerTick", bellyPerTick_);
-}
-
-void HungerModel::initWithArchive(engine::Dictionary* dictionary) {
-    BuffModel::initWithArchive(dictionary);
-    bellyPerTick_ = deserializeFloat(dictionary, "bellyPerTick");
+void HungerModel::describe(RecordArchive& archive) {
+    BuffModel::describe(archive);
+    archive.field("bellyPerTick", bellyPerTick_);
 }
 
 void HungerModel::tickForActor(Actor* actor) {

@@ -13,15 +13,16 @@ public:
 
     std::string displayDescription() override;
     std::string displayIconName() override;
-    // After the base keys: "bellyPerTick".
-    void serializeCustomData() override;
-    void initWithArchive(engine::Dictionary* dictionary) override;
     // A belly above 0 drops by the drain (it may end below 0); an empty one costs exactly 1 health,
     // uncapped, shown as a damage number and reported with message 27 so that a death is noticed.
     void tickForActor(Actor* actor) override;
     int getSerializeableType() const override { return 25; }
 
     float getBellyPerTick() const { return bellyPerTick_; }
+
+protected:
+    // After the base keys: "bellyPerTick".
+    void describe(RecordArchive& archive) override;
 
 private:
     float bellyPerTick_ = 0.0f;

@@ -29,16 +29,10 @@ void RegenBuffModel::initRegenBuffModel(float energyFraction, float healthFracti
     healthRegen_ = healthFraction;
 }
 
-void RegenBuffModel::serializeCustomData() {
-    BuffModel::serializeCustomData();
-    serializeFloat("healthRegen", healthRegen_);
-    serializeFloat("energyRegen", energyRegen_);
-}
-
-void RegenBuffModel::initWithArchive(engine::Dictionary* dictionary) {
-    BuffModel::initWithArchive(dictionary);
-    healthRegen_ = deserializeFloat(dictionary, "healthRegen");
-    energyRegen_ = deserializeFloat(dictionary, "energyRegen");
+void RegenBuffModel::describe(RecordArchive& archive) {
+    BuffModel::describe(archive);
+    archive.field("healthRegen", healthRegen_);
+    archive.field("energyRegen", energyRegen_);
 }
 
 void RegenBuffModel::tickForActor(Actor* actor) {

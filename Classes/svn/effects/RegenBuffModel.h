@@ -12,9 +12,6 @@ public:
     // Named "regen", Stack, permanent.
     static RegenBuffModel* createRegenBuffModel(float energyFraction, float healthFraction, int period);
 
-    // After the base keys: "healthRegen", then "energyRegen".
-    void serializeCustomData() override;
-    void initWithArchive(engine::Dictionary* dictionary) override;
     // An instant health gain, then an instant energy gain, each posted even when its fraction is 0. A
     // player whose belly is below 10 gets neither; a monster always does.
     void tickForActor(Actor* actor) override;
@@ -24,6 +21,8 @@ public:
     float getHealthRegen() const { return healthRegen_; }
 
 protected:
+    // After the base keys: "healthRegen", then "energyRegen".
+    void describe(RecordArchive& archive) override;
     void initRegenBuffModel(float energyFraction, float healthFraction);
 
 private:

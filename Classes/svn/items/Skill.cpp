@@ -15,14 +15,6 @@ const char* const kSlotWords[] = {"TopLeft1",     "TopLeft2",         "TopLeft3"
                                   "TopRightRoot", "TopRightLeafLeft", "TopRightLeafRight",
                                   "BottomRight1", "BottomRight2",     "Stat1"};
 
-_skillSlot slotFromArchive(int value) {
-    if (value < SkillSlotNone || value > SkillSlotStat1) {
-        engine::log("Skill: saved slot %d is not in the tree; none", value);
-        return SkillSlotNone;
-    }
-    return static_cast<_skillSlot>(value);
-}
-
 }  // namespace
 
 Skill* Skill::createSkill(Actor* owner, const std::string& name, int level, int maxLevel, BuffModel* buff,
@@ -93,28 +85,16 @@ void Skill::setTurnActionModel(TurnActionModel* model) {
     turnActionModel_ = model;
 }
 
-void Skill::serializeCustomData() {
-    serializeString("name", name_);
-    serializeInt("level", level_);
-    serializeInt("maxLevel", maxLevel_);
-    serializeObj("turnActionModel", turnActionModel_.get());
-    serializeObj("buffModel", buff_.get());
-    serializeString("description", description_);
-    serializeInt("skillSlot", skillSlot_);
-    serializeBool("tinyIcon", tinyIcon_);
-    serializeBool("purchasedAtLeastOnce", purchasedAtLeastOnce_);
-}
-
-void Skill::initWithArchive(engine::Dictionary* dictionary) {
-    name_ = deserializeString(dictionary, "name");
-    level_ = deserializeInt(dictionary, "level");
-    maxLevel_ = deserializeInt(dictionary, "maxLevel");
-    turnActionModel_ = deserializeObject<TurnActionModel>(dictionary, "turnActionModel");
-    buff_ = deserializeObject<BuffModel>(dictionary, "buffModel");
-    description_ = deserializeString(dictionary, "description");
-    skillSlot_ = slotFromArchive(deserializeInt(dictionary, "skillSlot"));
-    tinyIcon_ = deserializeBool(dictionary, "tinyIcon");
-    purchasedAtLeastOnce_ = deserializeBool(dictionary, "purchasedAtLeastOnce");
+void Skill::describe(RecordArchive& archive) {
+    archive.field("name", name_);
+    archive.field("level", level_);
+    archive.field("maxLevel", maxLevel_);
+    archive.field("turnActionModel", turnActionModel_);
+    archive.field("buffModel", buff_);
+    archive.field("description", description_);
+    archive.field("skillSlot", skillSlot_, within(SkillSlotNone, SkillSlotStat1, SkillSlotNone));
+    archive.field("tinyIcon", tinyIcon_);
+    archive.field("purchasedAtLeastOnce", purchasedAtLeastOnce_);
 }
 
 void Skill::registerSerializeableType() {

@@ -6,7 +6,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/WeakRef.h"
-#include "svn/core/VTLSerializeableObject.h"
+#include "svn/core/DescribedObject.h"
 
 class Actor;
 class BuffModel;
@@ -29,7 +29,7 @@ enum _skillSlot : std::int32_t {
 // One entry of a player's skill tree: how far it is bought and what it gives, an active ability (a
 // turn-action model) or a passive effect (a buff model living on the player). Buying a level is the
 // only thing that changes the level of that ability or effect. The owner is not owned. Saved as type 50.
-class Skill : public engine::Ref, public VTLSerializeableObject {
+class Skill : public engine::Ref, public DescribedObject {
 public:
     // The level of a skill without an upper limit: it keeps it for ever.
     static constexpr int kUnlimitedLevel = -1;
@@ -65,15 +65,16 @@ public:
     bool getPurchasedAtLeastOnce() const { return purchasedAtLeastOnce_; }
     void setPurchasedAtLeastOnce(bool purchased) { purchasedAtLeastOnce_ = purchased; }
 
-    // "name" always; "level", "maxLevel", "skillSlot" unless 0; "turnActionModel", "buffModel" when
-    // present; "description"; "tinyIcon", "purchasedAtLeastOnce" when true.
-    void serializeCustomData() override;
-    // Models of the wrong class and a slot outside the tree read as none, with a log line.
-    void initWithArchive(engine::Dictionary* dictionary) override;
     int getSerializeableType() const override { return 50; }
 
     // Registers type 50 with the object factory; harmless when it is already registered.
     static void registerSerializeableType();
+
+protected:
+    // "name" always; "level", "maxLevel", "skillSlot" unless 0; "turnActionModel", "buffModel" when
+    // present; "description"; "tinyIcon", "purchasedAtLeastOnce" when true. Models of the wrong class
+    // and a slot outside the tree read as none, with a log line.
+    void describe(RecordArchive& archive) override;
 
 private:
     engine::RefPtr<BuffModel> buff_;

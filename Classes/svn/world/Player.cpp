@@ -506,56 +506,31 @@ void Player::meteorWhiteout() {
 
 // --- Record ---
 
-void Player::serializeCustomData() {
-    Actor::serializeCustomData();
-    serializeInt("pc", playerClass_);
-    serializeVec("skills", skills_.get());
-    serializeObj("armorSlot", getItemEquippedToSlot(ItemSlotArmor));
-    serializeObj("handLeftSlot", getItemEquippedToSlot(ItemSlotHandLeft));
-    serializeObj("handRightSlot", getItemEquippedToSlot(ItemSlotHandRight));
-    serializeObj("ringLeftSlot", getItemEquippedToSlot(ItemSlotRingLeft));
-    serializeObj("ringRightSlot", getItemEquippedToSlot(ItemSlotRingRight));
-    std::vector<VTLSerializeableObject*> records;
-    for (WeaponProficiency& record : weaponProficiencies_) {
-        records.push_back(&record);
-    }
-    serializeVec("weaponProficiencies", records);
-    serializeInt("xp", truncatedToInt(xp_));
-    serializeInt("maxXP", truncatedToInt(maxXP_));
-}
-
-void Player::initWithArchive(engine::Dictionary* dictionary) {
-    Actor::initWithArchive(dictionary);
-    const int playerClass = deserializeInt(dictionary, "pc");
-    if (playerClass < NoPlayerClass || playerClass > PlayerClassWizard) {
-        engine::log("Player: saved class %d is no class; none", playerClass);
-    }
-    playerClass_ = playerClass >= NoPlayerClass && playerClass <= PlayerClassWizard
-                       ? static_cast<PlayerClass>(playerClass)
-                       : NoPlayerClass;
-    skills_->removeAllObjects();
-    for (Skill* skill : deserializeVecOf<Skill>(dictionary, "skills")) {
-        skills_->addObject(skill);
-    }
-    const std::pair<_itemSlot, const char*> slots[] = {{ItemSlotArmor, "armorSlot"},
-                                                       {ItemSlotHandLeft, "handLeftSlot"},
-                                                       {ItemSlotHandRight, "handRightSlot"},
-                                                       {ItemSlotRingLeft, "ringLeftSlot"},
-                                                       {ItemSlotRingRight, "ringRightSlot"}};
-    for (const auto& [slot, key] : slots) {
-        equipment_.setItemEquippedToSlot(slot, deserializeObject<SuperItem>(dictionary, key));
-    }
-    for (const WeaponProficiency& record :
-         deserializeValueVec<WeaponProficiency>(dictionary, "weaponProficiencies")) {
-        weaponProficiencies_.push_back(record);
-    }
-    xp_ = static_cast<float>(deserializeInt(dictionary, "xp"));
-    maxXP_ = static_cast<float>(deserializeInt(dictionary, "maxXP"));
-    if (maxXP_ <= 0.0f) {
+void Player::describe(RecordArchive& archive) {
+    Actor::describe(archive);
+    archive.field("pc", playerClass_, within(NoPlayerClass, PlayerClassWizard, NoPlayerClass));
+    archive.field("skills", skills_, holding<Skill>);
+    describeEquippedSlot(archive, "armorSlot", ItemSlotArmor);
+    describeEquippedSlot(archive, "handLeftSlot", ItemSlotHandLeft);
+    describeEquippedSlot(archive, "handRightSlot", ItemSlotHandRight);
+    describeEquippedSlot(archive, "ringLeftSlot", ItemSlotRingLeft);
+    describeEquippedSlot(archive, "ringRightSlot", ItemSlotRingRight);
+    archive.field("weaponProficiencies", weaponProficiencies_);
+    archive.field("xp", xp_, savedAsInt);
+    archive.field("maxXP", maxXP_, savedAsInt);
+    if (archive.isReading() && maxXP_ <= 0.0f) {
         engine::log("Player: saved threshold %d of the next level reads as %d", truncatedToInt(maxXP_),
                     truncatedToInt(kFirstLevelThreshold));
         maxXP_ = kFirstLevelThreshold;
     }
+}
+
+void Player::describeEquippedSlot(RecordArchive& archive, const char* key, _itemSlot slot) {
+    archive.computed(
+        key, [this, slot] { return engine::RefPtr<SuperItem>(getItemEquippedToSlot(slot)); },
+        [this, slot](const engine::RefPtr<SuperItem>& item) {
+            equipment_.setItemEquippedToSlot(slot, item.get());
+        });
 }
 
 void Player::postLoadInit() {

@@ -92,12 +92,6 @@ public:
     void setExitedStage(bool exited) { exitedStage_ = exited; }
 
     // --- Record ---
-    // The actor's keys, then "pc", "skills", "armorSlot", "handLeftSlot", "handRightSlot",
-    // "ringLeftSlot", "ringRightSlot", "weaponProficiencies", "xp", "maxXP" (whole numbers).
-    void serializeCustomData() override;
-    // Outside input: a class outside 0 to 4 reads as none, a threshold of 0 or less as 50, and
-    // objects of the wrong class as none, each with a log line.
-    void initWithArchive(engine::Dictionary* dictionary) override;
     // The actor's, then the worn items' own, then their held sprites, then the skills' owner.
     void postLoadInit() override;
     int getSerializeableType() const override { return 40; }
@@ -105,7 +99,15 @@ public:
     // Registers type 40 with the object factory; harmless when it is already registered.
     static void registerSerializeableType();
 
+protected:
+    // The actor's keys, then "pc", "skills", "armorSlot", "handLeftSlot", "handRightSlot",
+    // "ringLeftSlot", "ringRightSlot", "weaponProficiencies", "xp", "maxXP" (whole numbers). Outside
+    // input: a class outside 0 to 4 reads as none, a threshold of 0 or less as 50, and objects of the
+    // wrong class as none, each with a log line.
+    void describe(RecordArchive& archive) override;
+
 private:
+    void describeEquippedSlot(RecordArchive& archive, const char* key, _itemSlot slot);
     void setUpStats(const PlayerClassDefinition& definition);
     void setUpSkills(const PlayerClassDefinition& definition);
     void applyInnateEffects(PlayerClass playerClass);

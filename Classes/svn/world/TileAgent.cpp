@@ -69,27 +69,19 @@ bool TileAgent::isEnemy(const Actor* actor) const {
     return static_cast<int>(actor->getTeam()) != team_;
 }
 
-void TileAgent::serializeCustomData() {
-    serializeString("name", name_);
-    serializeInt("team", team_);
-    serializeInt("level", level_);
-    serializeObj("location", &location_);
-    serializeInt("duration", duration_);
-    serializeString("spriteName", spriteFile_);
-    serializeString("spriteAnimFile", animationFile_);
-    serializeBool("agentSitsAboveActors", sitsAboveActors_);
-}
-
-void TileAgent::initWithArchive(engine::Dictionary* dictionary) {
-    name_ = deserializeString(dictionary, "name");
-    team_ = static_cast<_team>(deserializeInt(dictionary, "team"));
-    level_ = deserializeInt(dictionary, "level");
-    if (!deserializeValue(dictionary, "location", location_)) {
+void TileAgent::describe(RecordArchive& archive) {
+    archive.field("name", name_);
+    // Teams are open-ended (4 and above cannot be targeted), so any saved number is kept.
+    archive.computed(
+        "team", [this] { return static_cast<int>(team_); },
+        [this](int team) { team_ = static_cast<_team>(team); });
+    archive.field("level", level_);
+    if (archive.isReading() && !archive.hasKey("location")) {
         engine::log("Tile agent %s: the record has no cell; it lies at (0, 0)", name_.c_str());
-        location_ = MapPoint();
     }
-    duration_ = deserializeInt(dictionary, "duration");
-    spriteFile_ = deserializeString(dictionary, "spriteName");
-    animationFile_ = deserializeString(dictionary, "spriteAnimFile");
-    sitsAboveActors_ = deserializeBool(dictionary, "agentSitsAboveActors");
+    archive.field("location", location_);
+    archive.field("duration", duration_);
+    archive.field("spriteName", spriteFile_);
+    archive.field("spriteAnimFile", animationFile_);
+    archive.field("agentSitsAboveActors", sitsAboveActors_);
 }

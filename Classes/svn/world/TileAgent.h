@@ -5,16 +5,16 @@
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Sprite.h"
+#include "svn/core/DescribedObject.h"
 #include "svn/core/MapPoint.h"
 #include "svn/core/VTLAnimationSet.h"
-#include "svn/core/VTLSerializeableObject.h"
 #include "svn/world/Actor.h"
 
 // An effect lying on one cell of the level for a number of turns: a sprite drawn on the map, a team, a
 // level and the turns left (negative: for ever). The level owns the agents, draws their sprites, tells
 // them when an actor's origin cell arrives on or leaves their cell, and runs their turn end; each kind
 // only decides what happens to the actor.
-class TileAgent : public engine::Ref, public VTLSerializeableObject {
+class TileAgent : public engine::Ref, public DescribedObject {
 public:
     ~TileAgent() override;
 
@@ -42,11 +42,6 @@ public:
     virtual void actorEnteredTile(Actor* actor) = 0;
     virtual void acterExitedTile(Actor* actor) = 0;
 
-    // "name", "team", "level", "location", "duration", "spriteName", "spriteAnimFile",
-    // "agentSitsAboveActors". The sprite is not saved; it is built again when the level shows the agent.
-    void serializeCustomData() override;
-    void initWithArchive(engine::Dictionary* dictionary) override;
-
 protected:
     TileAgent() = default;
 
@@ -58,6 +53,9 @@ protected:
     static void postIndirectDamage(Actor* actor);
     // Whether the actor fights, for now, for another side than this agent.
     bool isEnemy(const Actor* actor) const;
+    // "name", "team", "level", "location", "duration", "spriteName", "spriteAnimFile",
+    // "agentSitsAboveActors". The sprite is not saved; it is built again when the level shows the agent.
+    void describe(RecordArchive& archive) override;
 
 private:
     std::string name_;

@@ -170,7 +170,7 @@ TEST_F(SkillTest, ADamagedRecordReadsNoneForWhatDoesNotFit) {
     engine::RefPtr<Skill> restored = restore(damaged);
     ASSERT_TRUE(restored);
     EXPECT_EQ(restored->getSkillSlot(), SkillSlotNone);
-    EXPECT_TRUE(log.contains("saved slot 42"));
+    EXPECT_TRUE(log.contains("skillSlot 42"));
     EXPECT_EQ(restored->getTurnActionModel(), nullptr);
     EXPECT_TRUE(log.contains("turnActionModel"));
     EXPECT_NE(restored->getBuff(), nullptr);

@@ -158,9 +158,9 @@ TEST_F(PlayerRecordTest, ADamagedRecordReadsTheDefaultsWithALogLine) {
         const char* logged;
         std::function<void(Player*)> check;
     } cases[] = {
-        {"a class that is none", "#pc:4\n", "#pc:9\n", "saved class 9",
+        {"a class that is none", "#pc:4\n", "#pc:9\n", "pc 9",
          [](Player* p) { EXPECT_EQ(p->getPlayerClass(), NoPlayerClass); }},
-        {"a negative class", "#pc:4\n", "#pc:-1\n", "saved class -1",
+        {"a negative class", "#pc:4\n", "#pc:-1\n", "pc -1",
          [](Player* p) { EXPECT_EQ(p->getPlayerClass(), NoPlayerClass); }},
         {"a slot holding a skill", armour.str(), "#armorSlot>" + skill[1].str(), "armorSlot",
          [](Player* p) { EXPECT_EQ(p->getArmorItem(), nullptr); }},
