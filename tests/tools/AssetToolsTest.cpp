@@ -6,10 +6,12 @@
 #include "tools/assets/AssetBuilder.h"
 #include "tools/assets/FigureTable.h"
 #include "tools/assets/Manifest.h"
+#include "tools/assets/PicturePainter.h"
 #include "tools/assets/PngFile.h"
 #include "tools/assets/SheetBuilder.h"
 #include "tools/assets/SoundFile.h"
 #include "tools/assets/Synth.h"
+#include "tools/assets/TextRenderer.h"
 
 namespace {
 
@@ -103,6 +105,26 @@ TEST(FigureMapping, RefusesBadLinesAndCutsTintedFlippedCells) {
     EXPECT_EQ(cut.at(0, 0), (assets::Rgba{255, 0, 0, 255}));
     EXPECT_TRUE(table->cut(tiles, "outside").empty());
     EXPECT_TRUE(table->cut(tiles, "unknown").empty());
+}
+
+TEST(TileAtlas, CellsRunInListOrderAndAPlusDrawsTheFigureOverTheFloor) {
+    assets::TextRenderer text("");
+    assets::PicturePainter painter(
+        [](const std::string& name) {
+            if (name == "floor") {
+                return assets::Image(40, 40, assets::Rgba{0, 0, 255, 255});
+            }
+            assets::Image figure(40, 40, assets::Rgba{0, 0, 0, 0});
+            figure.fillRect(0, 0, 20, 40, assets::Rgba{255, 0, 0, 255});
+            return figure;
+        },
+        text);
+    assets::Image atlas = painter.paint("atlas", {"figure, floor, floor+figure"});
+    ASSERT_EQ(atlas.width(), 120);
+    EXPECT_EQ(atlas.at(30, 0).a, 0);
+    EXPECT_EQ(atlas.at(70, 0), (assets::Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(atlas.at(85, 0), (assets::Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(atlas.at(110, 0), (assets::Rgba{0, 0, 255, 255}));
 }
 
 TEST(SheetLayout, EqualFramesShareOnePlaceUnderTheirOwnNames) {

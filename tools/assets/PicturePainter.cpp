@@ -160,7 +160,7 @@ const std::vector<std::string> kStyles = {
     "heart | size | colour",
     "peace | size | colour",
     "font | colour",
-    "atlas | figure, figure, ...",
+    "atlas | figure, floor+figure, ...",
     "scene | w | h | colour | caption [| figures]",
     "light | colour",
     "slot | label",
@@ -307,11 +307,22 @@ Image PicturePainter::paint(const std::string& style, const std::vector<std::str
 
 Image PicturePainter::atlas(const std::vector<std::string>& a) const {
     // Cells of 40x40 in one row, the order of the list: the tile templates count their ids from it.
+    // A cell "floor+figure" draws the figure over the floor, so that nothing of it is see-through.
     std::vector<std::string> names = commaList(argument(a, 0));
     Image image(40 * static_cast<int>(std::max<std::size_t>(names.size(), 1)), 40);
     for (std::size_t i = 0; i < names.size(); ++i) {
-        Image figure = figures_(names[i]);
-        image.draw(figure.empty() ? placeholder(40) : figure.scaled(40, 40), static_cast<int>(i) * 40, 0);
+        std::size_t start = 0;
+        while (start <= names[i].size()) {
+            std::size_t plus = names[i].find('+', start);
+            std::string layer =
+                names[i].substr(start, plus == std::string::npos ? std::string::npos : plus - start);
+            Image figure = figures_(layer);
+            image.draw(figure.empty() ? placeholder(40) : figure.scaled(40, 40), static_cast<int>(i) * 40, 0);
+            if (plus == std::string::npos) {
+                break;
+            }
+            start = plus + 1;
+        }
     }
     return image;
 }
