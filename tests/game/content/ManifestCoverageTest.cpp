@@ -47,10 +47,12 @@ struct Reference {
 };
 
 // Asset names written in quotes or as property-list strings, patterns ("items_0%i.png") included, and
-// the animation files that sets are asked for by name.
+// the animation files that sets are asked for by name, in the code or in a monster definition.
 std::vector<Reference> referencedNames() {
     static const std::regex kQuoted(R"re(["<>]([^"<>\n]{1,120}\.(png|plist|wav|mp3|ogg|ttf|anim))["<])re");
     static const std::regex kSetRequest(R"re(animationSetWithName\(\s*"[^"]*"\s*,\s*"([^"]+)"\s*\))re");
+    // A monster definition names its animation set by file name without ".anim".
+    static const std::regex kMonsterSet(R"re(<key>Animations</key><string>([^<]+)</string>)re");
     std::vector<Reference> found;
     for (const fs::path& file : namingFiles()) {
         std::string text = readWhole(file);
@@ -58,8 +60,10 @@ std::vector<Reference> referencedNames() {
         for (std::sregex_iterator it(text.begin(), text.end(), kQuoted), end; it != end; ++it) {
             found.push_back({(*it)[1].str(), where});
         }
-        for (std::sregex_iterator it(text.begin(), text.end(), kSetRequest), end; it != end; ++it) {
-            found.push_back({(*it)[1].str() + ".anim", where});
+        for (const std::regex* set : {&kSetRequest, &kMonsterSet}) {
+            for (std::sregex_iterator it(text.begin(), text.end(), *set), end; it != end; ++it) {
+                found.push_back({(*it)[1].str() + ".anim", where});
+            }
         }
     }
     return found;
