@@ -64,6 +64,9 @@ RandomLayoutGenerator::RandomLayoutGenerator(long seed) {
 }
 
 int RandomLayoutGenerator::between(int least, int most) {
+    if (most <= least) {
+        return least;
+    }
     return least + static_cast<int>(nrand48(state_.data()) % static_cast<long>(most - least + 1));
 }
 
