@@ -6,10 +6,14 @@
 #include <vector>
 
 #include "ContentFiles.h"
+#include "engine/base/Log.h"
 #include "svn/Types.h"
 #include "svn/core/SkillLookups.h"
+#include "svn/effects/PassiveStatSkills.h"
 #include "svn/items/SuperItem.h"
 #include "svn/loop/TurnActionModel.h"
+#include "svn/meta/GameSettings.h"
+#include "svn/world/Player.h"
 
 namespace {
 
@@ -49,9 +53,22 @@ const std::set<std::string> kSlots = {"TopLeft1",     "TopLeft2",         "TopLe
                                       "TopRightRoot", "TopRightLeafLeft", "TopRightLeafRight",
                                       "BottomRight1", "BottomRight2",     "Stat1"};
 
-// A passive skill name is one the game can register an effect for; an empty creator registers nothing.
+// A passive skill name is one the game builds an effect for, or can register one for; an empty creator
+// for a name without one registers nothing.
 bool isPassiveSkillName(const std::string& name) {
-    return registerPassiveSkillCreator(name.c_str(), PassiveSkillCreator());
+    return passiveSkillBuffModelForName(name.c_str()) != nullptr ||
+           registerPassiveSkillCreator(name.c_str(), PassiveSkillCreator());
+}
+
+// The line the class set-up writes for a passive skill whose effect the game does not build yet: a gap of
+// the code, not of the class file, as long as the name is a passive skill's.
+bool isUnbuiltPassiveEffect(const std::string& line) {
+    const std::string lead = "PlayerClasses.plist: no passive effect \"";
+    if (!line.starts_with(lead) || !line.ends_with("\"")) {
+        return false;
+    }
+    const std::string name = line.substr(lead.size(), line.size() - lead.size() - 1);
+    return passiveSkillBuffModelForName(name.c_str()) == nullptr && isPassiveSkillName(name);
 }
 
 TEST_F(ClassContent, EveryClassHasItsStatsForEachDifficulty) {
@@ -132,6 +149,37 @@ TEST_F(ClassContent, StartingEquipmentIsDefinedAndWearableByItsClass) {
             EXPECT_TRUE(!item->getEquipRequiresHeavyArms() || playerClass == PlayerClassBruiser);
         }
     }
+}
+
+TEST_F(ClassContent, EveryClassStartsAtEveryDifficultyThroughThePlayerSetUp) {
+    registerPassiveStatSkills();
+    resetGameSettings();
+    GameSettings* settings = getGameSettings();
+    for (bool tutorial : {false, true}) {
+        for (int difficulty = 0; difficulty < 3; ++difficulty) {
+            settings->inTutorial = tutorial;
+            settings->difficulty = difficulty;
+            for (PlayerClass playerClass : kClasses) {
+                const std::string name = stringForPlayerClass(playerClass);
+                SCOPED_TRACE(name + " at difficulty " + std::to_string(difficulty) +
+                             (tutorial ? " in the tutorial" : ""));
+                engine::LogCapture log;
+                Player* player = Player::create();
+                player->initWithPlayerClass(playerClass);
+                for (const engine::LogLine& line : log.lines()) {
+                    EXPECT_TRUE(isUnbuiltPassiveEffect(line.text)) << line.text;
+                }
+                engine::Dictionary* entry = classNamed(name);
+                EXPECT_EQ(player->getSkills()->count(), arrayFor(entry, "Possible Skills")->count());
+                ASSERT_NE(player->getArmorItem(), nullptr);
+                EXPECT_EQ(player->getArmorItem()->getName(),
+                          textFor(dictionaryFor(entry, "Starting Equipment"), "Armor"));
+                EXPECT_EQ(player->getInventory()->count(), tutorial ? 0u : 2u) << "the starting food";
+            }
+        }
+    }
+    settings->inTutorial = false;
+    resetGameSettings();
 }
 
 TEST_F(ClassContent, TheTutorialWizardCanLearnTeleport) {
