@@ -12,6 +12,7 @@
 #include "svn/core/ObjectFactory.h"
 #include "svn/core/VTLMessage.h"
 #include "svn/core/VTLMessageRouter.h"
+#include "svn/effects/EffectsFactories.h"
 #include "svn/effects/EffectsSerializeableTypes.h"
 #include "svn/effects/StatBuffController.h"
 #include "svn/effects/StatBuffModel.h"
@@ -49,6 +50,7 @@ protected:
 void registerBenchTypes() {
     registerCoreSerializeableTypes();
     registerEffectsSerializeableTypes();
+    registerEffectsFactories();
     ObjectFactory& factory = ObjectFactory::getInstance();
     if (!factory.isRegistered(kBenchActorType)) {
         factory.registerEngineType<BenchActor>(kBenchActorType, "BenchActor");

@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/Director.h"
 #include "svn/core/CoreSerializeableTypes.h"
+#include "svn/effects/EffectsFactories.h"
 #include "svn/effects/EffectsSerializeableTypes.h"
 #include "svn/effects/PassiveStatSkills.h"
 #include "svn/items/ItemsSerializeableTypes.h"
@@ -26,6 +27,11 @@ void registerSavedTypes() {
     registerPassiveStatSkills();
 }
 
+// Every subsystem's rows of the buff-name and action-name registries.
+void registerNamedFactories() {
+    registerEffectsFactories();
+}
+
 }  // namespace
 
 void ApplicationLaunch::launch() {
@@ -34,6 +40,7 @@ void ApplicationLaunch::launch() {
     }
     launched_ = true;
     registerSavedTypes();
+    registerNamedFactories();
     // Until the game's delegate takes over here, an empty scene runs at the game's frame rate.
     engine::View& view = engine::View::getInstance();
     view.setDesignResolutionSize(engine::View::kDefaultDesignSize);

@@ -9,6 +9,10 @@
 
 #include "engine/base/AutoreleasePool.h"
 
+#ifdef VTL_GAME_TESTS
+#include "svn/effects/EffectsFactories.h"
+#endif
+
 namespace {
 
 // Objects autoreleased by a test are released after it, as the end of a frame would.
@@ -64,5 +68,9 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new DrainPoolAfterEachTest);
     srand48(1);
+#ifdef VTL_GAME_TESTS
+    // The game's name registries are filled by explicit calls, as at the program start.
+    registerEffectsFactories();
+#endif
     return RUN_ALL_TESTS();
 }

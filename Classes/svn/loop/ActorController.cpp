@@ -3,125 +3,8 @@
 #include "svn/core/VTLMessage.h"
 #include "svn/effects/BuffController.h"
 #include "svn/effects/BuffModel.h"
-#include "svn/effects/CleavingAttackController.h"
-#include "svn/effects/CritUpController.h"
-#include "svn/effects/EnergyUpController.h"
-#include "svn/effects/FairyBlessingController.h"
-#include "svn/effects/HealthUpController.h"
-#include "svn/effects/HeavyArmamentsController.h"
-#include "svn/effects/HungerController.h"
-#include "svn/effects/LifeSpanController.h"
-#include "svn/effects/MarksmanshipController.h"
-#include "svn/effects/MonsterDeathController.h"
-#include "svn/effects/PeriodicHealthChangeController.h"
-#include "svn/effects/PowerChewController.h"
-#include "svn/effects/RegenBuffController.h"
-#include "svn/effects/ShieldMasteryController.h"
-#include "svn/effects/SlowBuffController.h"
-#include "svn/effects/StatBuffController.h"
-#include "svn/effects/StatLeechController.h"
-#include "svn/effects/WandMasteryController.h"
+#include "svn/loop/BuffNameRegistry.h"
 #include "svn/world/Actor.h"
-
-namespace {
-
-using RestoreFactory = BuffController* (*)(Actor* actor, engine::Array* models);
-
-struct BuffRestoreRow {
-    const char* name;
-    // The row matches a name that contains its text anywhere; otherwise the whole name must match.
-    bool matchesContained;
-    RestoreFactory restore;
-};
-
-// Model name to the controller rebuilt for it, tried in order; the first match wins.
-const BuffRestoreRow kBuffRestoreTable[] = {
-    {"stat-", true,
-     [](Actor* actor, engine::Array* models) -> BuffController* {
-         return StatBuffController::createStatBuffController(models, actor);
-     }},
-    {"regen", false,
-     [](Actor* actor, engine::Array* models) -> BuffController* {
-         return RegenBuffController::createRegenBuffController(models, actor);
-     }},
-    {"monsterDeath", false,
-     [](Actor* actor, engine::Array* models) -> BuffController* {
-         return MonsterDeathController::createMonsterDeathController(models, actor);
-     }},
-    {"Heavy Armaments", false,
-     [](Actor* actor, engine::Array* models) -> BuffController* {
-         return HeavyArmamentsController::createHeavyArmamentsController(actor, models);
-     }},
-    {"Shield Mastery", false,
-     [](Actor* actor, engine::Array* models) -> BuffController* {
-         return ShieldMasteryController::createShieldMasteryController(actor, models);
-     }},
-    {"Health Up", false,
-     [](Actor* actor, engine::Array* models) -> BuffController* {
-         return HealthUpController::createHealthUpController(actor, models);
-     }},
-    {"Energy Up", false,
-     [](Actor* actor, engine::Array* models) -> BuffController* {
-         return EnergyUpController::createEnergyUpController(actor, models);
-     }},
-    {"PeriodicHealthChange", false,
-     [](Actor* actor, engine::Array* models) -> BuffController* {
-         return PeriodicHealthChangeController::createPeriodicHealthChangeController(actor, models);
-     }},
-    {"Life Span", false,
-     [](Actor* actor, engine::Array* models) -> BuffController* {
-         return LifeSpanController::createLifeSpanController(actor, models);
-     }},
-    {"Wand Mastery", false,
-     [](Actor* actor, engine::Array* models) -> BuffController* {
-         return WandMasteryController::createWandMasteryController(actor, models);
-     }},
-    {"Fairy Blessing", false,
-     [](Actor* actor, engine::Array* models) -> BuffController* {
-         return FairyBlessingController::createFairyBlessingController(actor, models);
-     }},
-    {"Critical Up", false,
-     [](Actor* actor, engine::Array* models) -> BuffController* {
-         return CritUpController::createCritUpController(actor, models);
-     }},
-    {"Marksman", false,
-     [](Actor* actor, engine::Array* models) -> BuffController* {
-         return MarksmanshipController::createMarksmanshipController(actor, models);
-     }},
-    {"Power Chew", false,
-     [](Actor* actor, engine::Array* models) -> BuffController* {
-         return PowerChewController::createPowerChewController(actor, models);
-     }},
-    {"Cleaving Attack", false,
-     [](Actor* actor, engine::Array* models) -> BuffController* {
-         return CleavingAttackController::createCleavingAttackController(actor, models);
-     }},
-    {"Stat Leech", false,
-     [](Actor* actor, engine::Array* models) -> BuffController* {
-         return StatLeechController::createStatLeechController(actor, models);
-     }},
-    {"Hunger", false,
-     [](Actor* actor, engine::Array* models) -> BuffController* {
-         return HungerController::createHungerController(actor, models);
-     }},
-    {"Slow", false,
-     [](Actor* actor, engine::Array* models) -> BuffController* {
-         return SlowBuffController::createSlowBuffController(models, actor);
-     }},
-};
-
-const BuffRestoreRow* restoreRowForName(const std::string& name) {
-    for (const BuffRestoreRow& row : kBuffRestoreTable) {
-        const bool matches =
-            row.matchesContained ? name.find(row.name) != std::string::npos : name == row.name;
-        if (matches) {
-            return &row;
-        }
-    }
-    return nullptr;
-}
-
-}  // namespace
 
 ActorController* ActorController::create(Actor* actor) {
     auto* controller = new ActorController(actor);
@@ -231,8 +114,7 @@ BuffController* ActorController::loadBuffFromModels(engine::Array* models) {
     if (first == nullptr) {
         return nullptr;
     }
-    const BuffRestoreRow* row = restoreRowForName(first->getName());
-    return row != nullptr ? row->restore(actor_.get(), models) : nullptr;
+    return BuffNameRegistry::getInstance().restore(first->getName(), actor_.get(), models);
 }
 
 BuffController* ActorController::buffControllerNamed(const std::string& name) const {

@@ -1,0 +1,80 @@
+#include "svn/effects/EffectsFactories.h"
+
+#include "svn/effects/CleavingAttackController.h"
+#include "svn/effects/CritUpController.h"
+#include "svn/effects/EnergyUpController.h"
+#include "svn/effects/FairyBlessingController.h"
+#include "svn/effects/HealthUpController.h"
+#include "svn/effects/HeavyArmamentsController.h"
+#include "svn/effects/HungerController.h"
+#include "svn/effects/LifeSpanController.h"
+#include "svn/effects/MarksmanshipController.h"
+#include "svn/effects/MonsterDeathController.h"
+#include "svn/effects/PeriodicHealthChangeController.h"
+#include "svn/effects/PowerChewController.h"
+#include "svn/effects/RegenBuffController.h"
+#include "svn/effects/ShieldMasteryController.h"
+#include "svn/effects/SlowBuffController.h"
+#include "svn/effects/StatBuffController.h"
+#include "svn/effects/StatLeechController.h"
+#include "svn/effects/WandMasteryController.h"
+#include "svn/loop/BuffNameRegistry.h"
+
+void registerEffectsFactories() {
+    BuffNameRegistry& registry = BuffNameRegistry::getInstance();
+    registry.registerFactory("stat-", [](Actor* actor, engine::Array* models) -> BuffController* {
+        return StatBuffController::createStatBuffController(models, actor);
+    });
+    registry.registerFactory(
+        "PeriodicHealthChange", [](Actor* actor, engine::Array* models) -> BuffController* {
+            return PeriodicHealthChangeController::createPeriodicHealthChangeController(actor, models);
+        });
+    registry.registerFactory("Stat Leech", [](Actor* actor, engine::Array* models) -> BuffController* {
+        return StatLeechController::createStatLeechController(actor, models);
+    });
+    registry.registerFactory("Slow", [](Actor* actor, engine::Array* models) -> BuffController* {
+        return SlowBuffController::createSlowBuffController(models, actor);
+    });
+    registry.registerFactory("regen", [](Actor* actor, engine::Array* models) -> BuffController* {
+        return RegenBuffController::createRegenBuffController(models, actor);
+    });
+    registry.registerFactory("monsterDeath", [](Actor* actor, engine::Array* models) -> BuffController* {
+        return MonsterDeathController::createMonsterDeathController(models, actor);
+    });
+    registry.registerFactory("Heavy Armaments", [](Actor* actor, engine::Array* models) -> BuffController* {
+        return HeavyArmamentsController::createHeavyArmamentsController(actor, models);
+    });
+    registry.registerFactory("Shield Mastery", [](Actor* actor, engine::Array* models) -> BuffController* {
+        return ShieldMasteryController::createShieldMasteryController(actor, models);
+    });
+    registry.registerFactory("Health Up", [](Actor* actor, engine::Array* models) -> BuffController* {
+        return HealthUpController::createHealthUpController(actor, models);
+    });
+    registry.registerFactory("Energy Up", [](Actor* actor, engine::Array* models) -> BuffController* {
+        return EnergyUpController::createEnergyUpController(actor, models);
+    });
+    registry.registerFactory("Life Span", [](Actor* actor, engine::Array* models) -> BuffController* {
+        return LifeSpanController::createLifeSpanController(actor, models);
+    });
+    registry.registerFactory("Wand Mastery", [](Actor* actor, engine::Array* models) -> BuffController* {
+        return WandMasteryController::createWandMasteryController(actor, models);
+    });
+    registry.registerFactory("Fairy Blessing", [](Actor* actor, engine::Array* models) -> BuffController* {
+        return FairyBlessingController::createFairyBlessingController(actor, models);
+    });
+    registry.registerFactory("Critical Up", [](Actor* actor, engine::Array* models) -> BuffController* {
+        return CritUpController::createCritUpController(actor, models);
+    });
+    registry.registerFactory("Marksman", [](Actor* actor, engine::Array* models) -> BuffController* {
+        return MarksmanshipController::createMarksmanshipController(actor, models);
+    });
+    registry.registerFactory("Power Chew", [](Actor* actor, engine::Array* models) -> BuffController* {
+        return PowerChewController::createPowerChewController(actor, models);
+    });
+    registry.registerFactory("Cleaving Attack", [](Actor* actor, engine::Array* models) -> BuffController* {
+        return CleavingAttackController::createCleavingAttackController(actor, models);
+    });
+    registry.registerFactory("Hunger", [](Actor* actor, engine::Array* models) -> BuffController* {
+        return HungerController::createHungerController(actor, models);
+    });
+}
