@@ -4,6 +4,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Director.h"
+#include "svn/actions/ActionsFactories.h"
 #include "svn/core/CoreSerializeableTypes.h"
 #include "svn/effects/EffectsFactories.h"
 #include "svn/effects/EffectsSerializeableTypes.h"
@@ -30,6 +31,7 @@ void registerSavedTypes() {
 // Every subsystem's rows of the buff-name and action-name registries.
 void registerNamedFactories() {
     registerEffectsFactories();
+    registerActionsFactories();
 }
 
 }  // namespace

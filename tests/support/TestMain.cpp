@@ -10,6 +10,7 @@
 #include "engine/base/AutoreleasePool.h"
 
 #ifdef VTL_GAME_TESTS
+#include "svn/actions/ActionsFactories.h"
 #include "svn/effects/EffectsFactories.h"
 #endif
 
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
 #ifdef VTL_GAME_TESTS
     // The game's name registries are filled by explicit calls, as at the program start.
     registerEffectsFactories();
+    registerActionsFactories();
 #endif
     return RUN_ALL_TESTS();
 }

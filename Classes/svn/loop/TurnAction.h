@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
@@ -9,8 +11,8 @@
 #include "engine/scene/Node.h"
 #include "svn/core/MapPoint.h"
 #include "svn/loop/TurnActionModel.h"
-
-class Actor;
+#include "svn/world/Actor.h"
+#include "svn/world/TileMask.h"
 
 // Base of everything an actor does in a turn. An action is built for one actor from one model and is
 // reused turn after turn by its owner. The turn engine starts it with `beginExecution` or, when
@@ -30,6 +32,10 @@ public:
     virtual void initWithActor(Actor* actor, TurnActionModel* model);
     // The actor can pay the model's energy cost.
     virtual bool canExecuteTurnAction();
+    // The offsets, relative to the actor's cell, of the cells that the primary (1) or the secondary
+    // (any other value) mask offers for the model's primary targeting type. Asking for the primary
+    // offsets forgets the second target.
+    virtual std::vector<MapPoint> getTargetingOffsets(int which);
     virtual void beginExecution() = 0;
     virtual void beginExecutionNoAnimation() = 0;
     // The monsters' score and the players' gate: 0 means the action cannot be used now.
@@ -46,6 +52,11 @@ public:
     MapPoint getTarget2Location() const { return target2Location_; }
     // Both target locations become (-1, -1).
     void resetTargeting();
+
+    TileMask* getPrimaryMask() const { return primaryMask_.get(); }
+    void setPrimaryMask(TileMask* mask);
+    TileMask* getSecondaryMask() const { return secondaryMask_.get(); }
+    void setSecondaryMask(TileMask* mask);
 
     // Posts the end of this action (20) with its actor and itself.
     void announceActorTurnEnded();
@@ -76,6 +87,7 @@ protected:
     }
 
 private:
+    bool offersTarget(MapPoint offset) const;
     static engine::Node* castNode(Actor* caster);
     // Plays the cast animation and gives its length.
     static float castDuration(Actor* caster);
@@ -84,4 +96,6 @@ private:
     engine::RefPtr<TurnActionModel> model_;
     MapPoint targetLocation_{-1, -1};
     MapPoint target2Location_{-1, -1};
+    engine::RefPtr<TileMask> primaryMask_;
+    engine::RefPtr<TileMask> secondaryMask_;
 };

@@ -250,6 +250,8 @@ public:
     // The death pose, once: the sprite's children go and "dead-" and the facing play once.
     virtual void playDeathEffects();
     bool hasPlayedDeathEffects() const { return deathEffectsPlayed_; }
+    // Cleared when an extra life brings the actor back, so that a later death plays its effects again.
+    void setDeathEffectsPlayed(bool played) { deathEffectsPlayed_ = played; }
 
     // The icon row above the actor, in the order added; an icon is shown once.
     void addBuffIcon(engine::Sprite* icon);
