@@ -1,5 +1,7 @@
 #include "engine/time/ActionManager.h"
 
+#include <unordered_set>
+
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -14,6 +16,9 @@ struct ActionManager::ActionEntry {
 struct ActionManager::TargetEntry {
     RefPtr<Node> target;
     std::vector<ActionEntry> actions;
+    // The live ones among them, so that adding an action checks for a double in constant time however
+    // many a node runs.
+    std::unordered_set<const Action*> liveActions;
     unsigned live = 0;
     bool paused = false;
     bool hasDead = false;
@@ -37,14 +42,11 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         targets_.push_back(std::move(fresh));
         index_[target] = targets_.size() - 1;
         entry = &targets_.back();
-    } else {
-        for (const ActionEntry& slot : entry->actions) {
-            if (!slot.dead && slot.action.get() == action) {
-                VTL_ASSERT(slot.action.get() != action);
-                return;
-            }
-        }
+    } else if (entry->liveActions.count(action) != 0) {
+        VTL_ASSERT(false);
+        return;
     }
+    entry->liveActions.insert(action);
     entry->actions.push_back(ActionEntry{RefPtr<Action>(action), updateSerial_, false});
     ++entry->live;
     action->startWithTarget(target);
@@ -189,6 +191,7 @@ void ActionManager::removeEntries(TargetEntry& entry, std::vector<RefPtr<Action>
 }
 
 void ActionManager::removeOne(TargetEntry& entry, std::size_t index) {
+    entry.liveActions.erase(entry.actions[index].action.get());
     entry.actions[index].dead = true;
     entry.hasDead = true;
     needsSweep_ = true;

@@ -592,13 +592,19 @@ void ActorController::playHurtSound() {
     }
 }
 
+// An actor about to use an extra life reports when it is back on its feet, not at the end of the wait.
 void ActorController::continueTurnAfter(float wait) {
     Actor* actor = actor_.get();
-    const bool extraLifeReports = actor->getHealth() <= 0.0f && actor->getLives() > 1.0f;
-    engine::FiniteTimeAction* check = engine::CallFunc::create(this, &ActorController::checkIfDead);
-    engine::FiniteTimeAction* report =
-        extraLifeReports ? nullptr : engine::CallFunc::create(this, &ActorController::respond);
-    actor->runAction(engine::Sequence::create(engine::DelayTime::create(wait), check, report));
+    const bool extraLifeAhead = actor->getHealth() <= 0.0f && actor->getLives() > 1.0f;
+    actor->runAction(engine::Sequence::createWithTwoActions(
+        engine::DelayTime::create(wait),
+        engine::CallFunc::create(
+            this, extraLifeAhead ? &ActorController::checkIfDead : &ActorController::checkIfDeadAndRespond)));
+}
+
+void ActorController::checkIfDeadAndRespond() {
+    checkIfDead();
+    respond();
 }
 
 void ActorController::checkIfDead() {

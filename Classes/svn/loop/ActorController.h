@@ -109,6 +109,7 @@ private:
     void playHurtSound();
     // Runs the death check after the wait, then the step report unless an extra life will bring it.
     void continueTurnAfter(float wait);
+    void checkIfDeadAndRespond();
 
     engine::WeakRef<Actor> actor_;
     engine::RefPtr<engine::Array> buffControllers_;

@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/data/Array.h"
 #include "support/TurnTestSupport.h"
+#include "svn/actions/Attack.h"
 #include "svn/effects/PeriodicHealthChangeController.h"
 #include "svn/effects/PeriodicHealthChangeModel.h"
 #include "svn/effects/SlowBuffController.h"
@@ -184,6 +185,14 @@ TEST_F(NameRegistryTest, AFilledBuffRowRestoresItsClass) {
                                    actor)));
     EXPECT_NE(nullptr, dynamic_cast<StatLeechController*>(restore(
                            "Stat Leech", StatLeechModel::createStatLeechModel("health", 10, false), actor)));
+}
+
+TEST_F(NameRegistryTest, AFilledActionRowBuildsItsClass) {
+    TurnAction* built =
+        TurnActionNameRegistry::getInstance().build(TestActor::create(), makeAttackTurnActionModel("0"));
+    EXPECT_NE(nullptr, dynamic_cast<Attack*>(built));
+    EXPECT_TRUE(TurnActionNameRegistry::getInstance().isFilled("Attack"));
+    EXPECT_FALSE(TurnActionNameRegistry::getInstance().isFilled("Bite"));
 }
 
 TEST_F(NameRegistryTest, AnUnfilledRowAnswersNoneLikeAnUnknownNameWithOneLogLine) {
