@@ -1,7 +1,5 @@
 #include "engine/time/ActionManager.h"
 
-#include <unordered_set>
-
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -16,9 +14,6 @@ struct ActionManager::ActionEntry {
 struct ActionManager::TargetEntry {
     RefPtr<Node> target;
     std::vector<ActionEntry> actions;
-    // The live ones among them, so that adding an action checks for a double in constant time however
-    // many a node runs.
-    std::unordered_set<const Action*> liveActions;
     unsigned live = 0;
     bool paused = false;
     bool hasDead = false;
@@ -42,11 +37,13 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         targets_.push_back(std::move(fresh));
         index_[target] = targets_.size() - 1;
         entry = &targets_.back();
-    } else if (entry->liveActions.count(action) != 0) {
+    } else if (action->getTarget() == target) {
+        // Already running on this node (on its own or as a part of one of its sequences): an action has
+        // one target and one place in time. Asking the action keeps the check constant however many
+        // actions the node runs.
         VTL_ASSERT(false);
         return;
     }
-    entry->liveActions.insert(action);
     entry->actions.push_back(ActionEntry{RefPtr<Action>(action), updateSerial_, false});
     ++entry->live;
     action->startWithTarget(target);
@@ -191,7 +188,6 @@ void ActionManager::removeEntries(TargetEntry& entry, std::vector<RefPtr<Action>
 }
 
 void ActionManager::removeOne(TargetEntry& entry, std::size_t index) {
-    entry.liveActions.erase(entry.actions[index].action.get());
     entry.actions[index].dead = true;
     entry.hasDead = true;
     needsSweep_ = true;

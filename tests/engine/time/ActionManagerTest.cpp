@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "TimeTestSupport.h"
+#include "engine/base/Log.h"
 
 namespace engine::timetest {
 namespace {
@@ -258,6 +259,31 @@ TEST_F(ActionLifetime, RemovingAllActionsReleasesEveryTarget) {
     EXPECT_EQ(alive, 3);
     director().getActionManager().removeAllActions();
     EXPECT_EQ(alive, 0);
+}
+
+// An action runs once at a time on its node, however many others the node runs; once finished it may
+// run again.
+TEST_F(ActionOrder, AnActionAlreadyRunningOnItsNodeIsNotAddedAgain) {
+    Scene* scene = startScene();
+    Node* node = addNode(scene);
+    for (int other = 0; other < 100; ++other) {
+        node->runAction(Track::create(1.0f));
+    }
+    std::vector<float> progress;
+    RefPtr<Track> tracked = Track::create(2 * kFrame, [&](float p) { progress.push_back(p); });
+    node->runAction(tracked.get());
+    {
+        LogCapture log;
+        node->runAction(tracked.get());
+        EXPECT_TRUE(log.contains("line:"));
+    }
+    EXPECT_EQ(node->numberOfRunningActions(), 101u);
+    director().mainLoop(kFrame);
+    director().mainLoop(kFrame);
+    EXPECT_EQ(progress, (std::vector<float>{0.5f, 1.0f}));
+    node->runAction(tracked.get());
+    director().mainLoop(kFrame);
+    EXPECT_EQ(progress.size(), 3u);
 }
 
 }  // namespace
