@@ -1,7 +1,6 @@
 #include "svn/loop/ActorController.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "engine/actions/CallFunc.h"
