@@ -1,7 +1,5 @@
 #include "svn/world/MeleeAttackCount.h"
 
-#include <string>
-
 #include "engine/data/Dictionary.h"
 #include "svn/core/Random.h"
 #include "svn/items/DefinitionText.h"
@@ -40,24 +38,4 @@ int MeleeAttackCount::rollAttackCount() const {
         }
     }
     return counts_.front().second;
-}
-
-void MeleeAttackCount::serializeCustomData() {
-    int number = 1;
-    for (const auto& [marbles, strikes] : counts_) {
-        serializeInt("cKey" + std::to_string(number), marbles);
-        serializeInt("cVal" + std::to_string(number), strikes);
-        ++number;
-    }
-    serializeInt("totalMarbles", totalMarbles_);
-}
-
-void MeleeAttackCount::initWithArchive(engine::Dictionary* dictionary) {
-    counts_.clear();
-    for (int number = 1; dictionary != nullptr && dictionary->objectForKey("cKey" + std::to_string(number));
-         ++number) {
-        counts_.emplace_back(deserializeInt(dictionary, "cKey" + std::to_string(number)),
-                             deserializeInt(dictionary, "cVal" + std::to_string(number)));
-    }
-    totalMarbles_ = deserializeInt(dictionary, "totalMarbles");
 }

@@ -4,11 +4,10 @@
 #include <vector>
 
 #include "engine/data/Array.h"
-#include "svn/core/VTLSerializeableObject.h"
 
 // A monster's lottery of strikes per melee attack: each pair puts that many marbles for that number of
-// strikes into the bag. A plain value, copied with its pairs and total; saved as type 32.
-class MeleeAttackCount : public VTLSerializeableObject {
+// strikes into the bag. A plain value, copied with its pairs and total.
+class MeleeAttackCount {
 public:
     // Fills the lottery from definition entries {"Number of Marble", "Type of Marble"}: entries with
     // marbles above 0 are kept, and every entry's marbles count in the total.
@@ -18,11 +17,6 @@ public:
 
     const std::vector<std::pair<int, int>>& getCounts() const { return counts_; }
     int getTotalMarbles() const { return totalMarbles_; }
-
-    // "cKey1", "cVal1", … for the pairs in order, then "totalMarbles".
-    void serializeCustomData() override;
-    void initWithArchive(engine::Dictionary* dictionary) override;
-    int getSerializeableType() const override { return 32; }
 
 private:
     // (marbles, strikes), in definition order.
