@@ -124,10 +124,6 @@ void TurnAction::announceActorTurnEnded() {
     VTLMessageRouter::sharedMessageController()->addMessage(message);
 }
 
-engine::Node* TurnAction::castNode(Actor* caster) {
-    return caster;
-}
-
 float TurnAction::castDuration(Actor* caster) {
     return caster != nullptr
                ? caster->playAnimation(appendDirectionToString("cast-", caster->getDirection()), false)

@@ -65,13 +65,12 @@ public:
     // animation's length times `factor`, as a timed action on the caster's node.
     template <typename T, typename Owner>
     static void cast(Actor* caster, T* object, void (Owner::*callback)(), float factor) {
-        engine::Node* node = castNode(caster);
-        if (node == nullptr || object == nullptr) {
+        if (caster == nullptr || object == nullptr) {
             return;
         }
-        node->runAction(
-            engine::Sequence::createWithTwoActions(engine::DelayTime::create(castDuration(caster) * factor),
-                                                   engine::CallFunc::create(object, callback)));
+        const float wait = castDuration(caster) * factor;
+        caster->runAction(engine::Sequence::createWithTwoActions(engine::DelayTime::create(wait),
+                                                                 engine::CallFunc::create(object, callback)));
     }
 
 protected:
@@ -88,7 +87,6 @@ protected:
 
 private:
     bool offersTarget(MapPoint offset) const;
-    static engine::Node* castNode(Actor* caster);
     // Plays the cast animation and gives its length.
     static float castDuration(Actor* caster);
 
