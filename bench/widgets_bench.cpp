@@ -1,5 +1,5 @@
-// Interface widget costs: the message log taking many lines, and one frame of meters and growing
-// panels updated and drawn into the recording renderer.
+// Interface widget costs: the message log taking many lines, one frame of meters and growing panels
+// updated and drawn into the recording renderer, and building the tooltip of a compared weapon.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -7,16 +7,22 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
+#include "engine/data/Dictionary.h"
+#include "engine/data/PropertyList.h"
 #include "engine/headless/RecordingRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/Texture.h"
 #include "engine/time/Director.h"
+#include "svn/interface/ButtonGroup.h"
 #include "svn/interface/HudElementBg.h"
 #include "svn/interface/HudMeter.h"
 #include "svn/interface/LogTextBox.h"
+#include "svn/interface/VTLItemToolTip.h"
+#include "svn/items/SuperItem.h"
 #include "svn/world/Actor.h"
+#include "svn/world/Player.h"
 
 namespace {
 
@@ -150,5 +156,53 @@ BENCHMARK(BM_MetersAndGrowingPanelsFrame)
     ->Arg(200)
     ->Unit(benchmark::kMicrosecond)
     ->Complexity();
+
+std::string entry(const std::string& key, const std::string& value) {
+    return "<key>" + key + "</key><string>" + value + "</string>";
+}
+
+// A one-handed weapon whose hit sack draws all of its ten effects, each giving an effect line.
+SuperItem* comparedWeapon(const std::string& name, int least, int most, int accuracy) {
+    std::string sack = "<key>Attack Success Buffs</key><dict><key>Number of Effects to Grab</key><dict>" +
+                       entry("Min", "10") + entry("Max", "10") + "</dict><key>Effects in Sack</key><array>";
+    for (int marble = 0; marble < 10; ++marble) {
+        sack += "<dict>" + entry("Number of Marbles", "1") + "<key>Type of Marble</key><dict>" +
+                entry("Effect Name", "Poison") + entry("Duration", "4") + entry("Chance to Occur", "20") +
+                entry("Summary", "Resistance drops by " + std::to_string(marble)) + "</dict></dict>";
+    }
+    sack += "</array></dict>";
+    const std::string text =
+        "<plist><dict>" + entry("Name", name) + entry("Description", "A blade that has seen many fights.") +
+        entry("Show Mod Descriptions", "true") + "<key>Equip Data</key><dict>" + entry("Type", "Weapon") +
+        "<key>Allowed Classes</key><array><string>Crusader</string><string>Scoundrel</string></array>" +
+        "<key>Weapon Data</key><dict>" + entry("Accuracy", std::to_string(accuracy)) +
+        "<key>Damage</key><dict>" + entry("Min", std::to_string(least)) + entry("Max", std::to_string(most)) +
+        "</dict>" + entry("Crit Percent", "10") + entry("Crit Multiplier", "2") + entry("Can Backstab", "1") +
+        sack + "</dict></dict></dict></plist>";
+    auto* definition =
+        dynamic_cast<engine::Dictionary*>(engine::PropertyList::readData(text.data(), text.size()));
+    return SuperItem::create(definition, true);
+}
+
+void BM_ComparedWeaponToolTip(benchmark::State& state) {
+    srand48(5);
+    RefPtr<SuperItem> weapon = comparedWeapon("Long Sword", 4, 14, 85);
+    RefPtr<SuperItem> comparison = comparedWeapon("Short Sword", 3, 9, 80);
+    RefPtr<Player> player = Player::create();
+    player->setPlayerClass(PlayerClassWizard);
+    engine::AutoreleasePool::getInstance().drain();
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        VTLItemToolTip* tooltip =
+            VTLItemToolTip::createWithItem(weapon.get(), player.get(), comparison.get());
+        tooltip->addButtons(ButtonGroup::createForItem(OuyaButtonU, OuyaButtonO, OuyaButtonY, OuyaButtonL1,
+                                                       OuyaButtonR1, OuyaButtonR2, 3));
+        rows = tooltip->getDetailRows().size();
+        benchmark::DoNotOptimize(rows);
+        engine::AutoreleasePool::getInstance().drain();
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_ComparedWeaponToolTip)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
