@@ -303,6 +303,9 @@ void VTLItemToolTip::addWeaponRows() {
 
 engine::Label* VTLItemToolTip::createDamageView() const {
     engine::Label* row = createUILabelWithText("Dmg: ", line(kLineWidth));
+    if (!item_) {
+        return row;
+    }
     const VTLRange damage = item_->getWeaponDamage();
     const int least = damage.location;
     const int most = maximumDamage(damage);

@@ -45,7 +45,8 @@ public:
     void addClassRestrictionLabel(const std::string& text, bool allowed);
     // Appends the node to the content column and to the detail rows.
     void addDetailedContent(engine::Node* node);
-    // The "Dmg: " line of the item's weapon damage, compared when there is a comparison item.
+    // The "Dmg: " line of the item's weapon damage, compared when there is a comparison item; the bare
+    // line without an item.
     engine::Label* createDamageView() const;
 
     SuperItem* getItem() const { return item_.get(); }

@@ -352,6 +352,7 @@ TEST_F(VTLItemToolTipTest, WithoutAnItemOrPlayerItStaysUsable) {
     VTLItemToolTip* empty = VTLItemToolTip::createWithItem(nullptr, nullptr, nullptr);
     EXPECT_TRUE(empty->getDetailRows().empty());
     EXPECT_EQ(empty->getItem(), nullptr);
+    EXPECT_EQ(describeRow(empty->createDamageView()), "Dmg: ");
     scene()->addChild(empty);
     frame();
 
