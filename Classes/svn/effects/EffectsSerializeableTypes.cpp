@@ -3,8 +3,13 @@
 #include "svn/core/ObjectFactory.h"
 #include "svn/effects/CleavingAttackModel.h"
 #include "svn/effects/CritUpModel.h"
+#include "svn/effects/DarkPopeModel.h"
+#include "svn/effects/DarkPopeShieldTileAgent.h"
 #include "svn/effects/EnergyUpModel.h"
 #include "svn/effects/FairyBlessingModel.h"
+#include "svn/effects/FireStepModel.h"
+#include "svn/effects/GenieModel.h"
+#include "svn/effects/GenieSpawnerTileAgent.h"
 #include "svn/effects/HealthUpModel.h"
 #include "svn/effects/HeavyArmamentsModel.h"
 #include "svn/effects/HungerModel.h"
@@ -14,6 +19,7 @@
 #include "svn/effects/PeriodicHealthChangeModel.h"
 #include "svn/effects/PowerChewModel.h"
 #include "svn/effects/RegenBuffModel.h"
+#include "svn/effects/SatanModel.h"
 #include "svn/effects/ShieldMasteryModel.h"
 #include "svn/effects/SlowBuffModel.h"
 #include "svn/effects/StatBuffModel.h"
@@ -51,4 +57,12 @@ void registerEffectsSerializeableTypes() {
     registerModel<StatBuffModel>(53, "StatBuffModel");
     registerModel<StatLeechModel>(54, "StatLeechModel");
     registerModel<WandMasteryModel>(61, "WandMasteryModel");
+    // The monsters' own models and the boss arenas' tiles.
+    registerModel<DarkPopeModel>(DarkPopeModel::kSerializeableType, "DarkPopeModel");
+    registerModel<DarkPopeShieldTileAgent>(DarkPopeShieldTileAgent::kSerializeableType,
+                                           "DarkPopeShieldTileAgent");
+    registerModel<FireStepModel>(FireStepModel::kSerializeableType, "FireStepModel");
+    registerModel<GenieModel>(GenieModel::kSerializeableType, "GenieModel");
+    registerModel<GenieSpawnerTileAgent>(GenieSpawnerTileAgent::kSerializeableType, "GenieSpawnerTileAgent");
+    registerModel<SatanModel>(SatanModel::kSerializeableType, "SatanModel");
 }

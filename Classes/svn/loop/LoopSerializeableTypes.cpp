@@ -1,11 +1,15 @@
 #include "svn/loop/LoopSerializeableTypes.h"
 
 #include "svn/core/ObjectFactory.h"
+#include "svn/loop/AggroModel.h"
 #include "svn/loop/SummonTurnActionModel.h"
 #include "svn/loop/TurnActionModel.h"
 
 void registerLoopSerializeableTypes() {
     ObjectFactory& factory = ObjectFactory::getInstance();
+    if (!factory.isRegistered(AggroModel::kSerializeableType)) {
+        factory.registerEngineType<AggroModel>(AggroModel::kSerializeableType, "AggroModel");
+    }
     if (!factory.isRegistered(58)) {
         factory.registerEngineType<TurnActionModel>(58, "TurnActionModel");
     }

@@ -203,7 +203,8 @@ public:
     virtual void setFist(SuperItem*) {}
     // The bare-hand weapon; none when the item catalogue has no "Fist".
     SuperItem* getFist() const { return fist_.get(); }
-    virtual void dropItem() {}
+    // The loot an actor leaves; none unless the kind has loot.
+    virtual SuperItem* dropItem() { return nullptr; }
     engine::Array* getInventory() const { return inventory_.get(); }
     // "Gold" always; a stackable item whose name is carried already; otherwise while there is room.
     bool canAddItemToInventory(SuperItem* item) const;

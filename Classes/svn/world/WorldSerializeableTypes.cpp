@@ -3,6 +3,9 @@
 #include "svn/core/ObjectFactory.h"
 #include "svn/world/CrystalCaltropTileAgent.h"
 #include "svn/world/FireTile.h"
+#include "svn/world/ItemDropData.h"
+#include "svn/world/MeleeAttackCount.h"
+#include "svn/world/Monster.h"
 #include "svn/world/Player.h"
 #include "svn/world/SmokeBombTileAgent.h"
 #include "svn/world/VTLTile.h"
@@ -28,4 +31,13 @@ void registerWorldSerializeableTypes() {
     registerAgent<FireTile>("FireTile");
     registerAgent<SmokeBombTileAgent>("SmokeBombTileAgent");
     Player::registerSerializeableType();
+    if (!factory.isRegistered(ItemDropData::kSerializeableType)) {
+        factory.registerPlainType<ItemDropData>(ItemDropData::kSerializeableType, "ItemDropData");
+    }
+    if (!factory.isRegistered(MeleeAttackCount::kSerializeableType)) {
+        factory.registerPlainType<MeleeAttackCount>(MeleeAttackCount::kSerializeableType, "MeleeAttackCount");
+    }
+    if (!factory.isRegistered(Monster::kSerializeableType)) {
+        factory.registerEngineType<Monster>(Monster::kSerializeableType, "Monster");
+    }
 }

@@ -38,7 +38,11 @@
 #include "svn/meta/MetaSerializeableTypes.h"
 #include "svn/meta/MonsterKillDictionaryEntry.h"
 #include "svn/world/Actor.h"
+#include "svn/world/ItemDropData.h"
+#include "svn/world/MeleeAttackCount.h"
+#include "svn/world/Monster.h"
 #include "svn/world/VTLTile.h"
+#include "svn/world/WorldSerializeableTypes.h"
 
 // Every saved class writes one record with every key set, and the bytes are compared with the ones
 // committed under tests/fixtures/archive/golden. A key that a class stops writing, renames, moves or
@@ -400,6 +404,65 @@ engine::RefPtr<engine::Ref> tile() {
     return holder;
 }
 
+MeleeAttackCount attackCount() {
+    const std::string text =
+        "<plist><array><dict><key>Number of Marble</key><string>1</string><key>Type of Marble</key>"
+        "<string>1</string></dict><dict><key>Number of Marble</key><string>3</string><key>Type of "
+        "Marble</key>"
+        "<string>2</string></dict></array></plist>";
+    MeleeAttackCount count;
+    count.initWithCounts(
+        dynamic_cast<engine::Array*>(engine::PropertyList::readData(text.data(), text.size())));
+    return count;
+}
+
+// Every key of a monster's own set, with as little of the actor as it takes.
+engine::RefPtr<engine::Ref> monster() {
+    Monster* monster = Monster::create();
+    monster->setName("Robot");
+    monster->setAmmoName("Arrow");
+    monster->setExplodesOnDeath(true);
+    monster->setIsBeast(true);
+    monster->setIntLevel(IntLevelVegetable);
+    monster->setMeleeDamageMin(3);
+    monster->setMeleeDamageMax(5);
+    monster->setMeleeCritMultiplier(2);
+    monster->setMeleeCritChance(15);
+    monster->setMeleeDamageType(DmgTypeFire);
+    monster->setMeleeKnockbackRange(VTLRange(1, 2));
+    monster->setMeleeKnockbackChance(40);
+    monster->setMeleeBackstab(true);
+    monster->setMeleeAttackCount(attackCount());
+    monster->setDelayBetweenMeleeAttacks(0.25f);
+    monster->setRangedDamageMin(2);
+    monster->setRangedDamageMax(4);
+    monster->setRangedCritPercent(10);
+    monster->setRangedCritMultiplier(3);
+    monster->setRangedDamageType(DmgTypeMagic);
+    monster->addItemDrop(ItemDropData("Bone", 20));
+    monster->addItemDrop(ItemDropData("Health Potion", 50));
+    monster->setChanceToDropItem(30);
+    monster->addTraitName("Love");
+    monster->addTraitName("Peace");
+    monster->balanceForMultiplayer(1.5f);
+    monster->setTint(255, 128, 64, 200);
+    return monster;
+}
+
+// The level's own plain values are registered by the level's types.
+template <typename T>
+void registerWorldHolder() {
+    registerHolder<T>();
+    registerWorldSerializeableTypes();
+}
+
+void registerMonster() {
+    ObjectFactory& factory = ObjectFactory::getInstance();
+    factory.unregisterType(kActorType);
+    factory.registerEngineType<Monster>(kActorType, "Monster");
+    registerWorldSerializeableTypes();
+}
+
 struct GoldenCase {
     const char* name;
     int rootType;
@@ -457,6 +520,11 @@ const std::vector<GoldenCase>& goldenCases() {
         {"SuperItem", 55, placedWeapon, noRootToRegister},
         {"Actor", kActorType, [] { return engine::RefPtr<engine::Ref>(actor()); }, noRootToRegister},
         {"VTLTile", kHolderType, tile, registerTileHolder},
+        {"ItemDropData", kHolderType, [] { return held(ItemDropData("Bone", 20)); },
+         registerWorldHolder<ItemDropData>},
+        {"MeleeAttackCount", kHolderType, [] { return held(attackCount()); },
+         registerWorldHolder<MeleeAttackCount>},
+        {"Monster", kActorType, monster, registerMonster},
     };
     return cases;
 }
@@ -497,8 +565,8 @@ std::string archiveOf(engine::Ref* root) {
 
 // Every saved type of the cases may stand below the root.
 ArchivePolicy anyTypeBelow(int rootType) {
-    return ArchivePolicy(rootType,
-                         {19, 24, 29, 30, 33, 37, 38, 39, 51, 53, 54, 55, 56, 57, 58, 59, 63, kActorType});
+    return ArchivePolicy(rootType, {2,  19, 24, 26, 29, 30, 32, 33, 37, 38,        39,
+                                    51, 53, 54, 55, 56, 57, 58, 59, 63, kActorType});
 }
 
 class GoldenRecordsTest : public testing::TestWithParam<GoldenCase> {
