@@ -7,16 +7,23 @@
 #include "svn/core/ArchiveReader.h"
 #include "svn/core/ArchiveWriter.h"
 #include "svn/core/CoreSerializeableTypes.h"
+#include "svn/effects/EffectsSerializeableTypes.h"
+#include "svn/items/ItemsSerializeableTypes.h"
 #include "svn/loop/LoopSerializeableTypes.h"
 #include "svn/meta/MetaSerializeableTypes.h"
+#include "svn/world/WorldSerializeableTypes.h"
 
 // Saved files come from outside: any bytes must restore a graph or give none, never crash or hang.
-// Each input is read as a settings file and as a file of core and turn-action types.
+// Each input is read as a settings file, as a file of core and turn-action types, and as a monster with
+// what it carries.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool registered = [] {
         registerCoreSerializeableTypes();
         registerLoopSerializeableTypes();
         registerMetaSerializeableTypes();
+        registerItemsSerializeableTypes();
+        registerEffectsSerializeableTypes();
+        registerWorldSerializeableTypes();
         ArchiveWriter::setEchoToStandardOutput(false);
         return true;
     }();
@@ -24,6 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     restoreObjectFromArchiveText(text, ArchivePolicy::forSettings());
     restoreObjectFromArchiveText(text, ArchivePolicy(30, {29, 37, 58, 59}));
+    restoreObjectFromArchiveText(text,
+                                 ArchivePolicy(34, {2, 17, 26, 29, 30, 32, 37, 45, 51, 54, 55, 58, 59}));
     engine::AutoreleasePool::getInstance().drain();
     return 0;
 }
