@@ -1,8 +1,6 @@
 #include "jni/ApplicationLaunch.h"
 
-#include "engine/backend/View.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/scene/Scene.h"
 #include "engine/time/Director.h"
 #include "svn/actions/ActionsFactories.h"
 #include "svn/core/CoreSerializeableTypes.h"
@@ -36,27 +34,43 @@ void registerNamedFactories() {
 
 }  // namespace
 
+void ApplicationLaunch::setSeed(std::optional<long> seed) {
+    requestedSeed_ = seed;
+}
+
 void ApplicationLaunch::launch() {
-    if (launched_) {
+    if (delegate_) {
         return;
     }
-    launched_ = true;
     registerSavedTypes();
     registerNamedFactories();
-    // Until the game's delegate takes over here, an empty scene runs at the game's frame rate.
-    engine::View& view = engine::View::getInstance();
-    view.setDesignResolutionSize(engine::View::kDefaultDesignSize);
-    engine::Director& director = engine::Director::getInstance();
-    view.applyTo(director);
-    director.setAnimationInterval(1.0 / 30.0);
-    director.runWithScene(engine::Scene::create());
+    // The host steps every frame at the game's rate.
+    engine::Director::getInstance().setAnimationInterval(1.0 / 30.0);
+    delegate_ = std::make_unique<AppDelegate>(requestedSeed_);
+    delegate_->applicationDidFinishLaunching();
+}
+
+void ApplicationLaunch::enterBackground() {
+    if (delegate_) {
+        delegate_->applicationDidEnterBackground();
+    }
+}
+
+void ApplicationLaunch::returnToForeground() {
+    if (delegate_) {
+        delegate_->applicationWillEnterForeground();
+    }
+}
+
+long ApplicationLaunch::getSeed() {
+    return delegate_ ? delegate_->getSeed() : 0;
 }
 
 void ApplicationLaunch::finish() {
-    if (!launched_) {
+    if (!delegate_) {
         return;
     }
-    launched_ = false;
+    delegate_.reset();
     engine::Director::getInstance().end();
     engine::AutoreleasePool::getInstance().drain();
 }

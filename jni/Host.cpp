@@ -5,7 +5,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -105,8 +104,6 @@ bool Host::start() {
     if (!useResourceFolder()) {
         return false;
     }
-    seed_ = options_.seed ? *options_.seed : static_cast<long>(std::time(nullptr));
-    srand48(seed_);
     input_ = std::make_unique<engine::SdlInput>(*this);
 
     if (options_.headless) {
@@ -133,8 +130,11 @@ bool Host::start() {
     director.setRenderer(sdlRenderer_ ? static_cast<engine::Renderer*>(sdlRenderer_.get())
                                       : nullRenderer_.get());
     engine::Size frame = window_ ? window_->getDrawableSize() : engine::View::kDefaultDesignSize;
+    // The launch seeds the random numbers, from --seed or else from the clock.
+    ApplicationLaunch::setSeed(options_.seed);
     Java_com_cindral_VTL_VantrelsRenderer_nativeInit(&env_, &surfaceRenderer_, static_cast<jint>(frame.width),
                                                      static_cast<jint>(frame.height));
+    seed_ = ApplicationLaunch::getSeed();
     started_ = true;
     nextFrameAt_ = std::chrono::steady_clock::now();
     return true;
@@ -261,7 +261,7 @@ void Host::enterBackground() {
         return;
     }
     inBackground_ = true;
-    engine::Director::getInstance().pause();
+    ApplicationLaunch::enterBackground();
     Java_com_cindral_VTL_VantrelsOuya_pause(&env_, &activity_);
 }
 
@@ -270,8 +270,8 @@ void Host::returnToForeground() {
         return;
     }
     inBackground_ = false;
-    engine::Director::getInstance().resume();
     Java_com_cindral_VTL_VantrelsOuya_resume(&env_, &activity_);
+    ApplicationLaunch::returnToForeground();
 }
 
 void Host::prepareForExit() {

@@ -1,31 +1,37 @@
 #include "jni/Host.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <array>
 #include <csignal>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "engine/actions/MoveBy.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backend/View.h"
+#include "engine/base/Log.h"
 #include "engine/headless/RecordingAudioDevice.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/TextInput.h"
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/time/Director.h"
-#include "jni/ControllerReports.h"
+#include "jni/NativeEntries.h"
+#include "support/ControllerRecords.h"
 #include "support/EnvironmentGuard.h"
 #include "support/VirtualPad.h"
 #include "svn/core/SaveDirectory.h"
+#include "svn/meta/GameSettings.h"
+#include "svn/meta/SplashScene.h"
 
 namespace {
 
 const std::string kFixtures = std::string(VTL_FIXTURES_DIR) + "/sdl/";
-constexpr std::size_t kFaceDown = 1;
-constexpr std::size_t kFaceRight = 2;
-constexpr std::size_t kDPadUp = 5;
 
 HostOptions optionsFor(bool headless) {
     HostOptions options;
@@ -38,7 +44,7 @@ HostOptions optionsFor(bool headless) {
 
 class HostTest : public ::testing::Test {
 protected:
-    void SetUp() override { ControllerReports::clearAll(); }
+    void SetUp() override { resetControllerRecords(); }
     void TearDown() override {
         if (host) {
             engine::AudioEngine::getInstance().setDevice(nullptr);
@@ -102,12 +108,16 @@ TEST_F(HostTest, HeadlessRunEndsWithItsFramesSeedAndSaveFolder) {
     host->run();
     EXPECT_EQ(host->describeRun(), "3 frames run with seed -42; save folder " + options.saveDirectory + "/");
 
-    // Without --seed the clock chooses, and the seed told is the one that replays the run.
+    // Without --seed the clock chooses, and the seed told is the one that replays the run. (The
+    // settings, made once per process, are made first so that both launches draw alike.)
+    getGameSettings();
     options.seed.reset();
     host = std::make_unique<Host>(options);
     ASSERT_TRUE(host->start());
     long first = lrand48();
-    srand48(host->getSeed());
+    options.seed = host->getSeed();
+    host = std::make_unique<Host>(options);
+    ASSERT_TRUE(host->start());
     EXPECT_EQ(lrand48(), first);
 }
 
@@ -161,6 +171,81 @@ TEST_F(HostTest, TerminationSignalEndsTheRunAndStopsTheMusic) {
     std::signal(SIGINT, SIG_DFL);
     EXPECT_FALSE(audio.isMusicPlaying());
     EXPECT_EQ(audio.callNames(), (std::vector<std::string>{"stopMusic", "releaseMusic"}));
+    std::error_code ignored;
+    EXPECT_TRUE(!std::filesystem::exists(optionsFor(true).saveDirectory, ignored) ||
+                std::filesystem::is_empty(optionsFor(true).saveDirectory, ignored))
+        << "nothing is saved on the way out";
+}
+
+TEST_F(HostTest, StartSeedsLogsAndRunsTheSplashOnceOnly) {
+    engine::LogCapture log;
+    startHost(true);
+    std::vector<std::string> lines;
+    for (const engine::LogLine& line : log.lines()) {
+        if (line.text.rfind("SEED: ", 0) == 0 || line.text == "setting 2d projection") {
+            lines.push_back(line.text);
+        }
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"SEED: 1.000000, RANDOM INT: 1", "setting 2d projection"}));
+    ASSERT_TRUE(host->runFrame());
+    engine::Scene* splash = engine::Director::getInstance().getRunningScene();
+    EXPECT_NE(dynamic_cast<SplashScene*>(splash), nullptr);
+
+    // A surface made again later restores the drawing state and launches nothing.
+    log.clear();
+    JNIEnv env;
+    VtlJavaObject surface;
+    Java_com_cindral_VTL_VantrelsRenderer_nativeInit(&env, &surface, 1280, 720);
+    ASSERT_TRUE(host->runFrame());
+    EXPECT_FALSE(log.contains("SEED: "));
+    EXPECT_EQ(engine::Director::getInstance().getRunningScene(), splash);
+}
+
+TEST_F(HostTest, WithoutASeedTheLaunchSeedsWithTheWholeSecondsOfItsTime) {
+    HostOptions options = optionsFor(true);
+    options.seed.reset();
+    engine::LogCapture log;
+    const long before = static_cast<long>(std::time(nullptr));
+    host = std::make_unique<Host>(options);
+    ASSERT_TRUE(host->start());
+    const long after = static_cast<long>(std::time(nullptr));
+    EXPECT_GE(host->getSeed(), before);
+    EXPECT_LE(host->getSeed(), after);
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "SEED: %ld.000000, RANDOM INT: ", host->getSeed());
+    EXPECT_TRUE(log.contains(expected)) << expected;
+}
+
+TEST_F(HostTest, FocusLossPausesTheGameWithoutCountingThePause) {
+    startHost(true);
+    playMusicOnRecorder();
+    ASSERT_TRUE(host->runFrame());
+    engine::Node* mover = engine::Node::create();
+    engine::Director::getInstance().getRunningScene()->addChild(mover);
+    // Twelve frames of 1/30 s.
+    mover->runAction(engine::MoveBy::create(0.4f, engine::Vec2(30.0f, 0.0f)));
+    auto runFrames = [this](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            ASSERT_TRUE(host->runFrame());
+        }
+    };
+    runFrames(5);
+    const float beforePause = mover->getPositionX();
+    EXPECT_GT(beforePause, 0.0f);
+
+    host->handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_TRUE(engine::Director::getInstance().isPaused());
+    EXPECT_TRUE(audio.isMusicPaused());
+    runFrames(60);
+    EXPECT_FLOAT_EQ(mover->getPositionX(), beforePause);
+
+    host->handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_FALSE(engine::Director::getInstance().isPaused());
+    EXPECT_TRUE(audio.isMusicPlaying());
+    runFrames(6);
+    EXPECT_LT(mover->getPositionX(), 30.0f) << "eleven frames of twelve";
+    runFrames(2);
+    EXPECT_FLOAT_EQ(mover->getPositionX(), 30.0f);
 }
 
 TEST_F(HostTest, FocusLossPausesTheDirectorAndTheMusic) {
@@ -189,24 +274,41 @@ TEST_F(HostTest, ClosingTheWindowEndsWithTheExitCall) {
     EXPECT_EQ(audio.callNames(), (std::vector<std::string>{"stopMusic", "releaseMusic"}));
 }
 
-TEST_F(HostTest, SouthButtonOfAPadReachesTheControllerEntryAsO) {
+// Asks a record for one button without leaving a lock behind.
+bool isDown(int controller, _controllerButton button) {
+    ConsoleController* record = getController(controller);
+    record->setLockTimer(0.0f);
+    bool down = record->isKeyDown(button);
+    record->setLockTimer(0.0f);
+    return down;
+}
+
+TEST_F(HostTest, EachPadReportsToTheRecordOfItsConnectionOrderAndAFifthToNone) {
     // The dummy video driver never gives its window the focus, without which SDL holds pad events back.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     startHost(false);
-    engine::VirtualPad pad;
+    std::array<engine::VirtualPad, 5> pads;
     ASSERT_TRUE(host->runFrame());
-    EXPECT_EQ(host->getInput()->connectedCount(), 1);
+    ASSERT_EQ(host->getInput()->connectedCount(), 4);
 
-    pad.setButton(SDL_CONTROLLER_BUTTON_A, true);
-    pad.setAxis(SDL_CONTROLLER_AXIS_LEFTY, -32768);
+    pads[0].setButton(SDL_CONTROLLER_BUTTON_A, true);
+    pads[0].setAxis(SDL_CONTROLLER_AXIS_LEFTY, -32768);
+    pads[1].setButton(SDL_CONTROLLER_BUTTON_A, true);
+    pads[4].setButton(SDL_CONTROLLER_BUTTON_Y, true);
     ASSERT_TRUE(host->runFrame());
-    const ControllerReport& report = ControllerReports::latest(1);
-    EXPECT_TRUE(report.buttons[kFaceDown]);
-    EXPECT_EQ(report.buttonReports, 1);
-    EXPECT_FLOAT_EQ(report.axes[1], 1.0f) << "stick up reads positive";
+    EXPECT_TRUE(isDown(1, ControllerButtonFaceDown)) << "south is O";
+    EXPECT_FALSE(isDown(1, ControllerButtonFaceUp));
+    EXPECT_TRUE(isDown(2, ControllerButtonFaceDown));
+    for (int controller = 1; controller <= 4; ++controller) {
+        EXPECT_FALSE(isDown(controller, ControllerButtonFaceUp)) << "the fifth pad plays for no one";
+    }
+    float leftX = 0.0f, leftY = 0.0f;
+    getController(1)->getJoystickValues(&leftX, &leftY, nullptr, nullptr);
+    EXPECT_FLOAT_EQ(leftY, 1.0f) << "stick up reads positive";
 }
 
-TEST_F(HostTest, KeyboardDrivesPlayerOneAndTypesIntoTheTextHook) {
+TEST_F(HostTest, KeysPressPlayerOnesButtonsBesideItsPadAndTypeOnlyIntoTheTextHook) {
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     struct Typist : engine::TextInputDelegate {
         void insertText(const char* text, int length) override {
             typed.append(text, static_cast<std::size_t>(length));
@@ -216,30 +318,39 @@ TEST_F(HostTest, KeyboardDrivesPlayerOneAndTypesIntoTheTextHook) {
     } typist;
     engine::TextInputHook::getInstance().attach(&typist);
     startHost(false);
+    engine::VirtualPad pad;
+    ASSERT_TRUE(host->runFrame());
 
+    pad.setButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);
+    ASSERT_TRUE(host->runFrame());
     push(keyEvent(SDLK_RETURN, true));
     push(keyEvent(SDLK_UP, true));
     ASSERT_TRUE(host->runFrame());
-    EXPECT_TRUE(ControllerReports::latest(1).buttons[kFaceDown]);
-    EXPECT_TRUE(ControllerReports::latest(1).buttons[kDPadUp]);
+    EXPECT_TRUE(isDown(1, ControllerButtonFaceDown)) << "Enter is O";
+    EXPECT_TRUE(isDown(1, ControllerButtonDPadUp));
+    EXPECT_TRUE(isDown(1, ControllerButtonR1)) << "a key report keeps the pad's held shoulder";
 
+    resetControllerRecords();
     push(keyEvent(SDLK_RETURN, false));
     push(keyEvent(SDLK_UP, false));
     push(keyEvent(SDLK_ESCAPE, true));
+    push(keyEvent(SDLK_LEFT, true));
     ASSERT_TRUE(host->runFrame());
-    const ControllerReport& report = ControllerReports::latest(1);
-    EXPECT_FALSE(report.buttons[kFaceDown]);
-    EXPECT_FALSE(report.buttons[kDPadUp]);
-    EXPECT_TRUE(report.buttons[kFaceRight]) << "Escape is A";
-    EXPECT_EQ(report.buttonReports, 5);
+    EXPECT_FALSE(isDown(1, ControllerButtonFaceDown));
+    EXPECT_TRUE(isDown(1, ControllerButtonFaceRight)) << "Escape is A";
+    EXPECT_TRUE(isDown(1, ControllerButtonDPadLeft));
+    EXPECT_TRUE(isDown(1, ControllerButtonR1));
 
+    resetControllerRecords();
     SDL_Event text{};
     text.type = SDL_TEXTINPUT;
-    SDL_strlcpy(text.text.text, "ok", sizeof(text.text.text));
+    SDL_strlcpy(text.text.text, "b", sizeof(text.text.text));
+    push(keyEvent(SDLK_b, true));
     push(text);
     push(keyEvent(SDLK_BACKSPACE, true));
     ASSERT_TRUE(host->runFrame());
-    EXPECT_EQ(typist.typed, "ok<");
+    EXPECT_EQ(typist.typed, "b<");
+    EXPECT_FALSE(isDown(1, ControllerButtonHome)) << "no key is home";
     engine::TextInputHook::getInstance().detach(&typist);
 }
 
