@@ -26,8 +26,10 @@
 #include "support/EnvironmentGuard.h"
 #include "support/VirtualPad.h"
 #include "svn/core/SaveDirectory.h"
+#include "svn/loop/GameInputLayer.h"
 #include "svn/meta/GameSettings.h"
 #include "svn/meta/SplashScene.h"
+#include "svn/world/Player.h"
 
 namespace {
 
@@ -352,6 +354,46 @@ TEST_F(HostTest, KeysPressPlayerOnesButtonsBesideItsPadAndTypeOnlyIntoTheTextHoo
     EXPECT_EQ(typist.typed, "b<");
     EXPECT_FALSE(isDown(1, ControllerButtonHome)) << "no key is home";
     engine::TextInputHook::getInstance().detach(&typist);
+}
+
+TEST_F(HostTest, ATypedCharacterReachesTheInputLayerOnceAndNoRecord) {
+    startHost(false);
+    ASSERT_TRUE(host->runFrame());
+    engine::RefPtr<Player> player(Player::create());
+    player->setMaxHealth(10.0f);
+    player->setHealth(10.0f);
+    GameInputLayer* layer = GameInputLayer::create();
+    layer->mapPlayerToController(player, 1);
+    std::string heard;
+    struct Listener : VTLInputResponder {
+        Listener(Player* listening, std::string* journal)
+            : VTLInputResponder(KeyMapping{}, listening), heard(journal) {}
+        void buttonPressed(char c) override { heard->push_back(c); }
+        void buttonReleased(char) override {}
+        std::string* heard;
+    };
+    auto* listener = new Listener(player, &heard);
+    listener->autorelease();
+    layer->pushResponder(0, listener);
+    engine::Director::getInstance().getRunningScene()->addChild(layer);
+    ASSERT_EQ(engine::TextInputHook::getInstance().getCurrentDelegate(), layer);
+
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    SDL_strlcpy(text.text.text, "w", sizeof(text.text.text));
+    push(keyEvent(SDLK_w, true));
+    push(text);
+    push(keyEvent(SDLK_w, false));
+    ASSERT_TRUE(host->runFrame());
+    EXPECT_EQ(heard, "w");
+    for (_controllerButton button :
+         {ControllerButtonFaceUp, ControllerButtonFaceDown, ControllerButtonDPadUp, ControllerButtonHome}) {
+        EXPECT_FALSE(isDown(1, button)) << button;
+    }
+    float leftY = 0.0f;
+    getController(1)->getJoystickValues(nullptr, &leftY, nullptr, nullptr);
+    EXPECT_EQ(leftY, 0.0f);
+    layer->removeFromParentAndCleanup(true);
 }
 
 TEST_F(HostTest, ResizingTheWindowRescalesTheView) {

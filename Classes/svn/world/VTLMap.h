@@ -93,6 +93,11 @@ public:
     void setLevelNum(int level) { levelNum_ = level; }
     int getWorldNum() const { return worldNum_; }
     void setWorldNum(int world) { worldNum_ = world; }
+    // The cells the layout marks as the stairs down and the shopkeeper's; (0, 0), off the map, until then.
+    MapPoint getStairsDownLocation() const { return stairsDownLocation_; }
+    void setStairsDownLocation(MapPoint cell) { stairsDownLocation_ = cell; }
+    MapPoint getShopLocation() const { return shopLocation_; }
+    void setShopLocation(MapPoint cell) { shopLocation_ = cell; }
     engine::Array* getShopItems() const { return shopItems_.get(); }
     GameSettings* getSettings() const;
 
@@ -269,6 +274,8 @@ private:
     int height_ = 0;
     int levelNum_ = 1;
     int worldNum_ = 1;
+    MapPoint stairsDownLocation_;
+    MapPoint shopLocation_;
     std::vector<VTLTile> tiles_;
     VTLTile offGridTile_;
     VTLMapLevel level_;
