@@ -128,7 +128,7 @@ void TargetingLayer::selectTargetInDirection(_VTLDirection direction) {
     int best = -1;
     int bestDistance = 0;
     for (std::size_t i = 0; i < offsets_.size(); ++i) {
-        const MapPoint candidate = offsets_[i];
+        const MapPoint& candidate = offsets_[i];
         if (candidate == wanted) {
             best = static_cast<int>(i);
             break;
