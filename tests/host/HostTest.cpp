@@ -24,6 +24,7 @@
 #include "jni/NativeEntries.h"
 #include "support/ControllerRecords.h"
 #include "support/EnvironmentGuard.h"
+#include "support/ScratchFolder.h"
 #include "support/VirtualPad.h"
 #include "svn/core/SaveDirectory.h"
 #include "svn/loop/GameInputLayer.h"
@@ -39,7 +40,7 @@ HostOptions optionsFor(bool headless) {
     HostOptions options;
     options.headless = headless;
     options.seed = 1;
-    options.saveDirectory = std::string(VTL_BINARY_DIR) + "/host-test-save";
+    options.saveDirectory = scratchFolder("host-test-save");
     options.resourceDirectory = kFixtures;
     return options;
 }
@@ -409,7 +410,7 @@ TEST_F(HostTest, ResizingTheWindowRescalesTheView) {
 TEST_F(HostTest, ScreenshotIsWrittenAfterTheLastFrame) {
     HostOptions options = optionsFor(false);
     options.frames = 2;
-    options.screenshotPath = std::string(VTL_BINARY_DIR) + "/host-test-shot.png";
+    options.screenshotPath = scratchFolder("host-test") + "/shot.png";
     std::remove(options.screenshotPath.c_str());
     host = std::make_unique<Host>(options);
     ASSERT_TRUE(host->start());

@@ -3,6 +3,7 @@
 #include "ArchiveTestTypes.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/io/FileUtils.h"
+#include "support/ScratchFolder.h"
 #include "svn/core/ArchiveWriter.h"
 #include "svn/core/CoreSerializeableTypes.h"
 #include "svn/core/ObjectFactory.h"
@@ -61,7 +62,7 @@ ArchivePolicy ArchiveTest::testPolicy() {
 }
 
 std::string ArchiveTest::saveFolder() {
-    return std::string(VTL_BINARY_DIR) + "/archive-test-save/";
+    return scratchFolder("archive-test-save") + "/";
 }
 
 std::string ArchiveTest::readSaved(const std::string& name) {
