@@ -900,9 +900,12 @@ void VTLMap::cleanupNumbers(float) {
     while (finished < children.size() && !children[finished]->isVisible()) {
         ++finished;
     }
-    for (; finished > 0; --finished) {
-        numbersLayer_->removeChild(children.front().get(), true);
+    std::vector<engine::Node*> done;
+    done.reserve(finished);
+    for (std::size_t i = 0; i < finished; ++i) {
+        done.push_back(children[i].get());
     }
+    numbersLayer_->removeChildren(done, true);
 }
 
 void VTLMap::fadeOut(float seconds) {
