@@ -1,0 +1,18 @@
+# Runs the layout checker over every layout in the build's resources, with the world templates found
+# there. Called by ctest with -DCHECKER=<layoutcheck> -DRESOURCES=<folder>.
+file(GLOB layouts ${RESOURCES}/*.map)
+if(NOT layouts)
+  message(STATUS "no layouts in ${RESOURCES} yet: nothing to check")
+  return()
+endif()
+set(arguments)
+foreach(name bandit-hole-blank_spaced.tmx dungeon-spaced-blank.tmx hell-spaced-blank.tmx)
+  if(EXISTS ${RESOURCES}/${name})
+    list(APPEND arguments --template ${RESOURCES}/${name})
+  endif()
+endforeach()
+list(SORT layouts)
+execute_process(COMMAND ${CHECKER} ${arguments} ${layouts} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "layoutcheck found layouts that break the rules (exit ${result})")
+endif()
