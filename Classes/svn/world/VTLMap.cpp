@@ -7,25 +7,30 @@
 #include <string>
 
 #include "engine/actions/Animate.h"
+#include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/EaseSineOut.h"
 #include "engine/actions/FadeOut.h"
 #include "engine/actions/Hide.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/Repeat.h"
+#include "engine/actions/RepeatForever.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
 #include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
 #include "engine/scene/LabelAtlas.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/Texture.h"
+#include "engine/scene/TileMapLayer.h"
 #include "engine/time/Director.h"
 #include "svn/core/MessagePosting.h"
 #include "svn/core/Random.h"
 #include "svn/core/SoundEffects.h"
 #include "svn/core/VTLAnimationLoader.h"
 #include "svn/core/VTLAnimationSet.h"
+#include "svn/core/VTLDirection.h"
 #include "svn/interface/MaskNode.h"
 #include "svn/items/ItemCatalogue.h"
 #include "svn/items/ItemDropping.h"
@@ -33,8 +38,11 @@
 #include "svn/items/SuperItem.h"
 #include "svn/meta/GameSettings.h"
 #include "svn/world/Actor.h"
+#include "svn/world/FallbackLayout.h"
 #include "svn/world/Fog.h"
+#include "svn/world/LayoutFile.h"
 #include "svn/world/Monster.h"
+#include "svn/world/MonsterPopulation.h"
 #include "svn/world/Player.h"
 #include "svn/world/TileAgent.h"
 
@@ -161,9 +169,8 @@ VTLMap* VTLMap::getSharedMap() {
 VTLMap* VTLMap::create(int level, int world) {
     destroySharedMap();
     auto* map = new VTLMap();
-    map->levelNum_ = level;
-    map->worldNum_ = world;
     share(map);
+    map->initWithFilename(getGameSettings()->inTutorial ? "Tutorial.map" : kLayoutFile, level, world);
     return map;
 }
 
@@ -201,6 +208,9 @@ VTLMap::VTLMap()
       level_(*this),
       monsters_(engine::Array::create()),
       shopItems_(engine::Array::create()),
+      stagedAgents_(engine::Array::create()),
+      stagedPlayers_(engine::Array::create()),
+      stagedMonsters_(engine::Array::create()),
       numbersLayer_(engine::Node::create()) {
     addChild(numbersLayer_.get(), kNumbersLayerZ);
     schedule(engine::scheduleSelector(&VTLMap::updatePosition));
@@ -938,4 +948,1081 @@ void VTLMap::dramaticFadeout() {
     if (maskOverlay_) {
         maskOverlay_->dramaticFadeOut();
     }
+}
+
+// --- Layouts ---
+
+namespace {
+
+// A layout is a few kilobytes; anything near this is not one.
+constexpr std::size_t kMaxLayoutBytes = std::size_t{1} << 20;
+constexpr int kTemplateTopRow = 79;
+const char* const kTemplateLayer = "Tile Layer 1";
+
+// The layout `generateRandomMap` chose, until the next new level takes it.
+struct PendingLayout {
+    bool present = false;
+    bool written = false;
+    std::string text;
+};
+
+PendingLayout& pendingLayout() {
+    static PendingLayout pending;
+    return pending;
+}
+
+std::optional<std::string> readLayoutAt(const std::string& path) {
+    if (path.empty()) {
+        return std::nullopt;
+    }
+    engine::FileUtils::FileRead read = engine::FileUtils::getInstance().readFile(path, kMaxLayoutBytes);
+    if (read.status != engine::FileUtils::FileRead::Status::Read) {
+        return std::nullopt;
+    }
+    return std::move(read.data);
+}
+
+std::optional<std::string> readShippedLayout(const std::string& name) {
+    return readLayoutAt(engine::FileUtils::getInstance().findFilename(name));
+}
+
+std::optional<std::string> readWrittenLayout(const std::string& name) {
+    if (!engine::FileUtils::isBareFilename(name)) {
+        return std::nullopt;
+    }
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    return readLayoutAt(files.getWritablePath() + name);
+}
+
+void logRefusal(const std::string& source, const std::vector<LayoutRules::Failure>& failures, bool mirrored) {
+    const std::string more =
+        failures.size() > 1 ? " (and " + std::to_string(failures.size() - 1) + " more)" : std::string();
+    engine::log("Map: layout %s%s refused: %s%s", source.c_str(), mirrored ? ", drawn mirrored," : "",
+                LayoutRules::describe(failures.front(), source).c_str(), more.c_str());
+}
+
+// The text of a shipped layout as it would be drawn, when it passes the rules for its kind.
+std::optional<std::string> passingShippedLayout(const std::string& file, LayoutKind kind, bool mirrored) {
+    std::optional<std::string> text = readShippedLayout(file);
+    if (!text) {
+        engine::log("Map: layout %s is missing or cannot be read", file.c_str());
+        return std::nullopt;
+    }
+    if (mirrored) {
+        text = LayoutFile::mirroredText(*text);
+    }
+    const std::vector<LayoutRules::Failure> failures =
+        LayoutRules::checkLevel(LayoutFile::parse(*text), kind);
+    if (!failures.empty()) {
+        logRefusal(file, failures, mirrored);
+        return std::nullopt;
+    }
+    return text;
+}
+
+std::string randomLayoutName(int number) {
+    return "randomDungeon_" + std::to_string(number) + ".map";
+}
+
+// From the drawn number on, the first random layout that passes; the fallback room when none does.
+std::string chooseRandomLayout(int drawn, bool mirrored) {
+    for (int tried = 0; tried < VTLMap::kRandomLayouts; ++tried) {
+        const int number = (drawn - 1 + tried) % VTLMap::kRandomLayouts + 1;
+        if (std::optional<std::string> text =
+                passingShippedLayout(randomLayoutName(number), LayoutKind::Random, mirrored)) {
+            return std::move(*text);
+        }
+    }
+    engine::log("Map: no random layout can be used; the level is the fallback room");
+    return FallbackLayout::textFor(LayoutKind::Random);
+}
+
+}  // namespace
+
+void VTLMap::generateRandomMap(const char* name) {
+    const std::string wanted = name != nullptr ? name : "";
+    std::string text;
+    if (wanted.empty()) {
+        const int drawn = randomInt(1, kRandomLayouts);
+        const bool mirrored = d100Check(50);
+        text = chooseRandomLayout(drawn, mirrored);
+    } else {
+        const std::string file = wanted + ".map";
+        const LayoutKind kind = LayoutRules::kindForFileName(file);
+        std::optional<std::string> shipped = passingShippedLayout(file, kind, false);
+        if (!shipped) {
+            engine::log("Map: the level for %s is the fallback room", file.c_str());
+        }
+        text = shipped ? std::move(*shipped) : FallbackLayout::textFor(kind);
+    }
+    deleteMapFile();
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    const bool written = files.writeFileAtomically(files.getWritablePath() + kLayoutFile, text);
+    if (!written) {
+        engine::log(
+            "Map: \"%s\" could not be written; the next level is built from the chosen layout, which "
+            "a save writes again",
+            kLayoutFile);
+    }
+    pendingLayout() = PendingLayout{true, written, std::move(text)};
+}
+
+LayoutKind VTLMap::layoutKindFor(int level, int world, bool tutorial) {
+    if (tutorial) {
+        return LayoutKind::Tutorial;
+    }
+    if (level != 4) {
+        return LayoutKind::Random;
+    }
+    switch (world) {
+        case 1:
+            return LayoutKind::Genie;
+        case 2:
+            return LayoutKind::Pope;
+        default:
+            return LayoutKind::Satan;
+    }
+}
+
+bool VTLMap::readMapFromFile(const char* name, std::vector<MapPoint>& roomCells) {
+    const std::string file = name != nullptr ? name : "";
+    const std::optional<std::string> text =
+        getGameSettings()->inTutorial ? readShippedLayout(file) : readWrittenLayout(file);
+    if (!text) {
+        engine::log("Map: layout %s is missing or cannot be read; no tile is made", file.c_str());
+        return false;
+    }
+    return readMapFromText(*text, file, roomCells);
+}
+
+bool VTLMap::readMapFromText(std::string_view text, const std::string& source,
+                             std::vector<MapPoint>& roomCells) {
+    const LayoutFile layout = LayoutFile::parse(text);
+    const std::vector<LayoutRules::Failure> failures = LayoutRules::checkFormat(layout);
+    if (!failures.empty()) {
+        logRefusal(source, failures, false);
+        return false;
+    }
+    resetLayoutState();
+    if (!initSize(layout.getSizeLine().text)) {
+        return false;
+    }
+    TileKeyTable keys;
+    for (const LayoutFile::KeyLine& line : layout.getKeyLines()) {
+        auto [key, description] = loadTileKeyIntoTileKeyDictionary(line.text);
+        std::optional<TileDescription>& entry = keys[static_cast<unsigned char>(key)];
+        if (!entry) {
+            entry = std::move(description);
+        }
+    }
+    int y = height_ - 1;
+    const std::string border(static_cast<std::size_t>(width_), LayoutFile::kBorderKey);
+    const std::string padding(kBorderCells, LayoutFile::kBorderKey);
+    for (int row = 0; row < kBorderCells; ++row) {
+        readMapLine(border, keys, roomCells, y--);
+    }
+    for (const LayoutFile::Line& row : layout.getRows()) {
+        readMapLine(padding + row.text + padding, keys, roomCells, y--);
+    }
+    for (int row = 0; row < kBorderCells; ++row) {
+        readMapLine(border, keys, roomCells, y--);
+    }
+    return true;
+}
+
+void VTLMap::resetLayoutState() {
+    closedDoors_.clear();
+    openDoors_.clear();
+    stairsUp_ = MapPoint();
+    stairsDownLocation_ = MapPoint();
+    shopLocation_ = MapPoint();
+    if (lavaBatch_) {
+        lavaBatch_->removeFromParentAndCleanup(true);
+        lavaBatch_ = nullptr;
+    }
+}
+
+std::pair<char, VTLMap::TileDescription> VTLMap::loadTileKeyIntoTileKeyDictionary(std::string_view line) {
+    TileDescription description = TileDescription::fromKeyLine(line);
+    const char key = description.key;
+    return {key, std::move(description)};
+}
+
+void VTLMap::readMapLine(std::string_view row, const TileKeyTable& keys, std::vector<MapPoint>& roomCells,
+                         int y) {
+    for (std::size_t column = 0; column < row.size(); ++column) {
+        const std::optional<TileDescription>& entry = keys[static_cast<unsigned char>(row[column])];
+        if (!entry) {
+            continue;
+        }
+        const TileDescription& description = *entry;
+        const MapPoint cell(static_cast<int>(column), y);
+        VTLTile tile(mapIndexForTileDescription(description), DoorDirectionDown, DoorStateNone,
+                     description.traversable, false);
+        switch (description.meaning()) {
+            case TileMeaning::Torch:
+                tile.setHasTorch(true);
+                break;
+            case TileMeaning::Door:
+                addClosedDoor(cell);
+                tile.setTraversable(false);
+                break;
+            case TileMeaning::RoomFloor:
+                tile.setInRoom(true);
+                roomCells.push_back(cell);
+                tile.setTileAtlasIndex(randomGroundTileIndex(description.base, description.range));
+                break;
+            case TileMeaning::StairsDown:
+                stairsDownLocation_ = cell;
+                break;
+            case TileMeaning::StairsUp:
+                stairsUp_ = cell;
+                break;
+            case TileMeaning::Shopkeeper:
+                shopLocation_ = cell;
+                break;
+            case TileMeaning::LavaInHell:
+                if (worldNum_ == 3) {
+                    addLava(cell);
+                }
+                break;
+            case TileMeaning::Plain:
+                break;
+        }
+        if (isOnGrid(cell)) {
+            tileOnGrid(cell) = tile;
+        }
+    }
+}
+
+void VTLMap::addLava(MapPoint cell) {
+    if (!lavaBatch_) {
+        lavaBatch_ = engine::SpriteBatchNode::create("hellLava.png");
+        addChild(lavaBatch_.get(), kTemplateZ);
+    }
+    engine::Sprite* lava = engine::Sprite::create("hellLava.png");
+    lava->setPosition(centerOfPoint(cell));
+    const std::string pulse = "pulse-" + std::to_string(randomInt(1, 3));
+    if (engine::Animation* animation =
+            VTLAnimationLoader::animationSetWithName("hellLava", "hellLava")->getAnimation(pulse)) {
+        lava->runAction(engine::RepeatForever::create(engine::Animate::create(animation)));
+    } else {
+        engine::logOnce("map-lava:" + pulse, "Map: the lava has no animation %s; it stands still",
+                        pulse.c_str());
+    }
+    lavaBatch_->addChild(lava);
+}
+
+int VTLMap::mapIndexForTileDescription(const TileDescription& description) {
+    return randomInt(description.base, description.base + description.range);
+}
+
+int VTLMap::randomGroundTileIndex(int base, int range) {
+    return groundTileIndexForRoll(base, range, randomInt(0, 100));
+}
+
+int VTLMap::groundTileIndexForRoll(int base, int range, int roll) {
+    if (roll < 60) {
+        return base;
+    }
+    if (roll < 70) {
+        return base + 1;
+    }
+    if (roll < 80) {
+        return base + 2;
+    }
+    if (roll < 85) {
+        return base + 3;
+    }
+    if (roll < 90) {
+        return base + 4;
+    }
+    return roll < 99 ? base + 2 : range;
+}
+
+void VTLMap::makeTMXMap() {
+    const char* templateName = nullptr;
+    const char* texture = nullptr;
+    switch (worldNum_) {
+        case 1:
+            templateName = "bandit-hole-blank_spaced.tmx";
+            texture = "tiles_bandit.png";
+            break;
+        case 2:
+            templateName = "dungeon-spaced-blank.tmx";
+            texture = "dungeon.png";
+            break;
+        case 3:
+            templateName = "hell-spaced-blank.tmx";
+            texture = "hell.png";
+            break;
+        default:
+            return;
+    }
+    if (tileMapTemplate_ && tileMapTemplate_->getParent() != nullptr) {
+        tileMapTemplate_->removeFromParentAndCleanup(true);
+    }
+    tileMapTemplate_ = engine::TileMap::create(templateName);
+    mapTextureFilename_ = texture;
+    templateSkipLogged_ = false;
+}
+
+void VTLMap::loadQuadsFromTiles() {
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) {
+            addQuadToMapTexture(x, y, tileOnGrid(MapPoint(x, y)).getTileAtlasIndex());
+        }
+    }
+}
+
+void VTLMap::addQuadToMapTexture(int x, int y, int index) {
+    engine::TileMapLayer* layer = tileMapTemplate_ ? tileMapTemplate_->layerNamed(kTemplateLayer) : nullptr;
+    if (layer == nullptr) {
+        if (!templateSkipLogged_) {
+            engine::log("Map: no template layer \"%s\" for world %i; the floor is not drawn", kTemplateLayer,
+                        worldNum_);
+            templateSkipLogged_ = true;
+        }
+        return;
+    }
+    const int row = kTemplateTopRow - y;
+    const auto gid = static_cast<std::int64_t>(index) + 1;
+    const bool hasTile =
+        std::any_of(tileMapTemplate_->getTileSets().begin(), tileMapTemplate_->getTileSets().end(),
+                    [gid](const engine::TileSet& set) {
+                        return gid >= set.firstGid && gid < set.firstGid + std::int64_t{set.tileCount};
+                    });
+    if (x < 0 || row < 0 || x >= static_cast<int>(layer->getColumns()) ||
+        row >= static_cast<int>(layer->getRows()) || !hasTile) {
+        if (!templateSkipLogged_) {
+            engine::log(
+                "Map: cell (%i, %i) with picture %i has no place in the template; such cells are skipped", x,
+                y, index);
+            templateSkipLogged_ = true;
+        }
+        return;
+    }
+    layer->setTileGID(static_cast<std::uint32_t>(gid), x, row);
+}
+
+bool VTLMap::writeLayoutFile() {
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    if (!files.writeFileAtomically(files.getWritablePath() + kLayoutFile, layoutText_)) {
+        engine::log("Map: the level's layout could not be written to \"%s\"", kLayoutFile);
+        return false;
+    }
+    layoutNeedsWriting_ = false;
+    return true;
+}
+
+// --- Dressing a new level ---
+
+namespace {
+
+constexpr int kFogZ = -10000000;
+constexpr int kFadeZ = 10000;
+constexpr int kDarknessZ = 2;
+constexpr int kTutorialAssetsZ = 4;
+constexpr int kClosedDoorAtStartAboveHeight = 100;
+constexpr int kFrameAboveHeight = 501;
+const MapPoint kTutorialChest(21, 20);
+
+engine::Sprite* nearestSprite(const char* file) {
+    engine::Sprite* sprite = engine::Sprite::create(file);
+    if (engine::Texture* texture = sprite->getTexture()) {
+        texture->setAliasTexParameters();
+    }
+    return sprite;
+}
+
+engine::Color3B grey(int step) {
+    const auto level = static_cast<std::uint8_t>(255 - step);
+    return engine::Color3B{level, level, level};
+}
+
+}  // namespace
+
+void VTLMap::initWithFilename(const char* name, int level, int world) {
+    followsPlayers_ = true;
+    levelNum_ = level;
+    worldNum_ = world;
+    makeTMXMap();
+    const bool tutorial = getGameSettings()->inTutorial;
+    const std::string file = name != nullptr ? name : "";
+    std::optional<std::string> text;
+    if (!tutorial && pendingLayout().present) {
+        text = std::move(pendingLayout().text);
+        layoutNeedsWriting_ = !pendingLayout().written;
+        pendingLayout() = PendingLayout{};
+    } else {
+        text = tutorial ? readShippedLayout(file) : readWrittenLayout(file);
+    }
+    const std::string chosen = text.value_or("");
+    layoutText_ = trustedLayoutText(chosen, file, layoutKindFor(level, world, tutorial));
+    // A layout the file does not hold is written with the run, so a restore reads the same one.
+    if (!tutorial && layoutText_ != chosen) {
+        layoutNeedsWriting_ = true;
+    }
+    std::vector<MapPoint> roomCells;
+    readMapFromText(layoutText_, file, roomCells);
+    placeChests(roomCells);
+    chooseSpawnPoints(roomCells);
+    stockShop();
+    populate();
+}
+
+std::string VTLMap::trustedLayoutText(const std::string& text, const std::string& source,
+                                      LayoutKind kind) const {
+    if (text.empty()) {
+        engine::log("Map: layout %s is missing or cannot be read; the level is the fallback room",
+                    source.c_str());
+        return FallbackLayout::textFor(kind);
+    }
+    const std::vector<LayoutRules::Failure> failures = LayoutRules::checkLevel(LayoutFile::parse(text), kind);
+    if (failures.empty()) {
+        return text;
+    }
+    logRefusal(source, failures, false);
+    engine::log("Map: the level is the fallback room");
+    return FallbackLayout::textFor(kind);
+}
+
+void VTLMap::placeChests(const std::vector<MapPoint>& roomCells) {
+    const int target = levelNum_ + 4 + randomInt(1, 3);
+    treasures_.clear();
+    if (getGameSettings()->inTutorial) {
+        treasures_.push_back(kTutorialChest);
+        return;
+    }
+    if (levelNum_ == 4) {
+        return;
+    }
+    auto farEnough = [this](MapPoint cell) {
+        return cheapDistanceBetweenPoints(cell, stairsUp_) > LayoutRules::kChestDistance;
+    };
+    // The rules keep enough far room cells in every random layout; any other level gets what it has.
+    const auto eligible = static_cast<int>(std::count_if(roomCells.begin(), roomCells.end(), farEnough));
+    const int wanted = std::min(target, eligible);
+    if (wanted < target) {
+        engine::log("Map: only %i room cells lie far enough from the up stairs for %i chests", eligible,
+                    target);
+    }
+    std::vector<bool> taken(roomCells.size(), false);
+    while (static_cast<int>(treasures_.size()) < wanted) {
+        const auto index = static_cast<std::size_t>(randomInt(0, static_cast<int>(roomCells.size()) - 1));
+        if (taken[index] || !farEnough(roomCells[index])) {
+            continue;
+        }
+        treasures_.push_back(roomCells[index]);
+        taken[index] = true;
+    }
+}
+
+void VTLMap::chooseSpawnPoints(const std::vector<MapPoint>& roomCells) {
+    const bool genieLevel = worldNum_ == 1 && levelNum_ == 4;
+    bool considered = false;
+    for (MapPoint cell : roomCells) {
+        const bool inGenieHall = cell.x >= 19 && cell.x <= 25 && cell.y >= 16 && cell.y <= 22;
+        if (considered && !isTreasureAtLocation(cell) && (cell.x + cell.y) % 2 == 0 &&
+            (!genieLevel || inGenieHall)) {
+            addSpawnPoint(cell);
+        }
+        considered = !considered;
+    }
+}
+
+const char* VTLMap::shopFoodForRoll(int roll) {
+    if (roll < 10) {
+        return "Rotten Food";
+    }
+    if (roll < 40) {
+        return "Drumstick";
+    }
+    if (roll < 55) {
+        return "Gingerbread Head";
+    }
+    return roll < 70 ? "Heal Meal" : "Roasted Food";
+}
+
+void VTLMap::stockShop() {
+    shopItems_->removeAllObjects();
+    const char* food = shopFoodForRoll(randomInt(1, 100));
+    if (SuperItem* item = itemWithName(food, false)) {
+        shopItems_->addObject(item);
+    } else {
+        engine::log("Map: the shop has no %s to sell", food);
+    }
+    for (int drawn = 0; drawn < 5; ++drawn) {
+        if (SuperItem* item = createItemFromTable(kShopTable)) {
+            shopItems_->addObject(item);
+        } else {
+            engine::log("Map: the shop's table %s gave no item; the shop sells one less", kShopTable);
+        }
+    }
+}
+
+void VTLMap::populate() {
+    addFloorTemplates();
+    replaceFogAndFade();
+    putActorsOnLevel();
+    addTorchesAndItems();
+    addDoorPictures();
+    addStairsPictures();
+    if (getGameSettings()->inTutorial) {
+        addTutorialAssets();
+    }
+    addChestPictures();
+}
+
+void VTLMap::addFloorTemplates() {
+    loadQuadsFromTiles();
+    if (tileMapTemplate_ && tileMapTemplate_->getParent() == nullptr) {
+        addChild(tileMapTemplate_.get(), kTemplateZ);
+    }
+    addDarknessOverlay();
+    if (getGameSettings()->inTutorial && !tutorialTemplate_) {
+        tutorialTemplate_ = engine::TileMap::create("tutorial-blank.tmx");
+        if (tutorialTemplate_) {
+            const float border = static_cast<float>(kBorderCells * tileSize());
+            tutorialTemplate_->setPosition(engine::Vec2(-border, -border));
+            addChild(tutorialTemplate_.get(), kTemplateZ);
+        }
+    }
+}
+
+void VTLMap::addDarknessOverlay() {
+    if (darknessOverlay_) {
+        darknessOverlay_->removeFromParentAndCleanup(true);
+        darknessOverlay_ = nullptr;
+    }
+    if (levelNum_ != 3) {
+        return;
+    }
+    darknessOverlay_ = engine::Sprite::create("mask-node.png");
+    darknessOverlay_->setColor(engine::Color3B{0, 0, 0});
+    darknessOverlay_->setOpacity(64);
+    darknessOverlay_->setScale(30.0f);
+    addChild(darknessOverlay_.get(), kDarknessZ);
+}
+
+void VTLMap::replaceFogAndFade() {
+    if (fog_) {
+        fog_->removeFromParentAndCleanup(true);
+    }
+    fog_ = Fog::create();
+    if (fog_) {
+        addChild(fog_.get(), kFogZ);
+    }
+    if (maskOverlay_) {
+        maskOverlay_->removeFromParentAndCleanup(true);
+    }
+    maskOverlay_ = MaskNode::create(0.0f, 0.0f, 0.0f, 255.0f);
+    if (maskOverlay_) {
+        addChild(maskOverlay_.get(), kFadeZ);
+    }
+}
+
+void VTLMap::putActorsOnLevel() {
+    for (const engine::RefPtr<Player>& player : players_) {
+        if (player) {
+            const engine::RefPtr<Player> kept = player;
+            setPlayer(kept.get());
+            kept->postLoadInit();
+        }
+    }
+    std::vector<engine::RefPtr<Monster>> monsters;
+    for (engine::Ref* entry : *monsters_) {
+        if (auto* monster = dynamic_cast<Monster*>(entry)) {
+            monsters.emplace_back(monster);
+        }
+    }
+    for (const engine::RefPtr<Monster>& monster : monsters) {
+        monster->postLoadInit();
+        initMonsterOnMap(monster.get());
+    }
+}
+
+int VTLMap::brightnessStep() const {
+    return levelNum_ == 3 ? 64 : 0;
+}
+
+void VTLMap::addTorchesAndItems() {
+    const std::string textureStem =
+        mapTextureFilename_.size() >= 4 ? mapTextureFilename_.substr(0, mapTextureFilename_.size() - 4) : "";
+    const std::string flicker = "flicker-" + textureStem;
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) {
+            const MapPoint cell(x, y);
+            VTLTile& tile = tileOnGrid(cell);
+            if (tile.getHasTorch()) {
+                engine::Sprite* torch = nearestSprite("torches.png");
+                torch->setPosition(centerOfPoint(cell));
+                addChild(torch, kTemplateZ + 1);
+                if (engine::Animation* animation =
+                        VTLAnimationLoader::animationSetWithName("torches", "torch")->getAnimation(flicker)) {
+                    if (const engine::AnimationFrame* first = animation->getFrame(0)) {
+                        torch->setDisplayFrame(first->spriteFrame.get());
+                    }
+                    torch->runAction(engine::RepeatForever::create(engine::Animate::create(animation)));
+                } else {
+                    engine::logOnce("map-torch:" + flicker, "Map: no torch animation %s; torches stand still",
+                                    flicker.c_str());
+                }
+                torch->setColor(grey(brightnessStep()));
+            } else if (SuperItem* item = tile.getItem()) {
+                if (engine::Sprite* picture = item->getDropSprite(true)) {
+                    picture->setPosition(centerOfPoint(cell));
+                    addChild(picture, kItemZ);
+                }
+            }
+        }
+    }
+}
+
+void VTLMap::addDoorPictures() {
+    for (MapPoint cell : closedDoors_) {
+        addDoorPicture(cell, false);
+    }
+    for (MapPoint cell : openDoors_) {
+        addDoorPicture(cell, true);
+    }
+}
+
+void VTLMap::addDoorPicture(MapPoint cell, bool open) {
+    engine::Sprite* door = nearestSprite("door-treasure.png");
+    showFrameNamed(door, open ? "door_02.png" : "door_01.png");
+    door->setPosition(centerOfPoint(cell));
+    addChild(door, open ? kOpenDoorZ : height_ + kClosedDoorAtStartAboveHeight);
+    setDoorPicture(cell, door);
+    engine::Sprite* frame = makeFrame();
+    frame->setPosition(door->getPosition());
+    if (engine::Texture* texture = frame->getTexture()) {
+        texture->setAliasTexParameters();
+    }
+    addChild(frame, height_ + kFrameAboveHeight);
+    // The door faces the first room floor beside it, looking up, right, down and left in turn.
+    float rotation = 0.0f;
+    for (_VTLDirection direction : {DirectionUp, DirectionRight, DirectionDown, DirectionLeft}) {
+        const MapPoint beside = mapPointInDirection(cell, direction);
+        if (isOnGrid(beside) && tileOnGrid(beside).isInRoom()) {
+            rotation = 90.0f * static_cast<float>(direction);
+            break;
+        }
+    }
+    door->setRotation(rotation);
+    frame->setRotation(std::trunc(rotation));
+}
+
+engine::Sprite* VTLMap::overhangSprite(const char* frameName) {
+    engine::Sprite* sprite = engine::Sprite::create("map-overhangs.png");
+    showFrameNamed(sprite, frameName);
+    return sprite;
+}
+
+engine::Sprite* VTLMap::makeFrame() {
+    const char* picture = worldNum_ == 1   ? "door-overhang-bandithole.png"
+                          : worldNum_ == 2 ? "door-overhang-dungeon.png"
+                                           : "door-overhang-hell.png";
+    engine::Sprite* frame = overhangSprite(picture);
+    frame->setAnchorPoint(engine::Vec2(0.5f, 1.3f));
+    return frame;
+}
+
+engine::Sprite* VTLMap::makeStairFrame() {
+    static const char* const pictures[] = {"stair-overhangs_01.png", "stair-overhangs_02.png",
+                                           "stair-overhangs_03.png", "stair-overhangs_04.png"};
+    const int index = worldNum_ >= 1 && worldNum_ <= 3 ? worldNum_ - 1 : 3;
+    engine::Sprite* frame = overhangSprite(pictures[index]);
+    frame->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
+    return frame;
+}
+
+void VTLMap::addStairsPictures() {
+    const bool firstWorld = worldNum_ == 1;
+    upStairsOverhang_ = overhangSprite(firstWorld ? "map-overhangs_02.png" : "map-overhangs_10.png");
+    engine::Sprite* downStairs = overhangSprite(firstWorld ? "map-overhangs_01.png" : "map-overhangs_09.png");
+    const std::pair<engine::Sprite*, MapPoint> stairs[] = {{upStairsOverhang_.get(), stairsUp_},
+                                                           {downStairs, stairsDownLocation_}};
+    for (const auto& [overhang, cell] : stairs) {
+        overhang->setPosition(centerOfPoint(cell));
+        overhang->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
+        addChild(overhang, kTemplateZ + 1);
+        engine::Sprite* frame = makeStairFrame();
+        frame->setColor(grey(brightnessStep()));
+        frame->setPosition(overhang->getPosition() - engine::Vec2(0.0f, worldNum_ == 2 ? 4.0f : 0.0f));
+        frame->setVisible(!getGameSettings()->inTutorial);
+        addChild(frame, height_ + kFrameAboveHeight);
+    }
+}
+
+void VTLMap::addTutorialAssets() {
+    engine::Sprite* table = engine::Sprite::create("bar-table.png");
+    table->setPosition(engine::Vec2(340.0f, 560.0f));
+    addChild(table, kTutorialAssetsZ);
+}
+
+void VTLMap::addChestPictures() {
+    for (MapPoint cell : treasures_) {
+        engine::Sprite* chest = nearestSprite("door-treasure.png");
+        showFrameNamed(chest, "treasure-chest_01.png");
+        chest->setPosition(centerOfPoint(cell));
+        addChild(chest, kTemplateZ + 1);
+        setChestPicture(cell, chest);
+        if (VTLTile* tile = tileToChange(cell, "addChestPictures")) {
+            tile->setHasTreasure(true);
+        }
+    }
+}
+
+void VTLMap::addMonsters() {
+    for (engine::Ref* entry : *monsters_) {
+        const bool summoned = std::any_of(players_.begin(), players_.end(), [entry](const auto& player) {
+            return player && player->getSummons()->containsObject(entry);
+        });
+        if (!summoned) {
+            return;
+        }
+    }
+    const engine::RefPtr<engine::Array> arriving = loadMonstersOntoMap();
+    for (engine::Ref* entry : *arriving) {
+        if (auto* monster = dynamic_cast<Monster*>(entry)) {
+            spawnNewMonster(monster);
+        }
+    }
+}
+
+void VTLMap::addPlayersToNewMap(const std::array<Player*, kPlayerSlots>& slots) {
+    static const MapPoint steps[] = {MapPoint(0, 0), MapPoint(1, 0), MapPoint(0, -1), MapPoint(1, -1)};
+    MapPoint arrival(stairsUp_.x, stairsUp_.y - 1);
+    std::vector<engine::RefPtr<Actor>> summons;
+    int placed = 0;
+    for (Player* player : slots) {
+        if (player == nullptr) {
+            continue;
+        }
+        arrival = arrival + steps[std::min(placed, 3)];
+        ++placed;
+        engine::Array* own = player->getSummons();
+        for (std::size_t index = own->count(); index-- > 0;) {
+            auto* summon = dynamic_cast<Actor*>(own->objectAtIndex(index));
+            if (summon == nullptr || summon->getHealth() <= 0.0f) {
+                own->removeObjectAtIndex(index);
+            }
+        }
+        for (engine::Ref* entry : *own) {
+            summons.emplace_back(static_cast<Actor*>(entry));
+        }
+        player->setMapPoint(arrival);
+        setPlayer(player);
+    }
+    std::size_t next = 0;
+    for (int j = -3; j <= 3 && next < summons.size(); ++j) {
+        for (int i = 0; i <= 2 && next < summons.size(); ++i) {
+            const MapPoint cell(arrival.x + j, arrival.y + i);
+            if (!isOnGrid(cell) || !tileOnGrid(cell).canActorEnterTile()) {
+                continue;
+            }
+            auto* monster = dynamic_cast<Monster*>(summons[next++].get());
+            if (monster == nullptr) {
+                engine::log("Map: a summon that is no monster cannot arrive; it stays behind");
+                continue;
+            }
+            if (monster->getParent() != nullptr) {
+                monster->removeFromParentAndCleanup(true);
+            }
+            monster->setMapPoint(cell);
+            spawnNewMonster(monster);
+        }
+    }
+    if (next < summons.size()) {
+        engine::log("Map: %zu summons found no room beside the arrivals and stay behind",
+                    summons.size() - next);
+    }
+}
+
+engine::Animation* VTLMap::crumbleAnimation() {
+    if (!overhangAnimations_) {
+        overhangAnimations_ = VTLAnimationLoader::animationSetWithName("map-overhangs", "map-overhangs");
+    }
+    const char* name = worldNum_ == 1 ? "stair-crumble-bandit" : "stair-crumble";
+    engine::Animation* animation = overhangAnimations_ ? overhangAnimations_->getAnimation(name) : nullptr;
+    if (animation == nullptr || animation->getFrames().empty() || !upStairsOverhang_) {
+        engine::logOnce(std::string("map-crumble:") + name,
+                        "Map: no animation %s for the up stairs; they stay as they are", name);
+        return nullptr;
+    }
+    return animation;
+}
+
+void VTLMap::crumbleStairs() {
+    if (engine::Animation* animation = crumbleAnimation()) {
+        upStairsOverhang_->runAction(engine::Sequence::create(
+            engine::Animate::create(animation), engine::CallFunc::create(this, &VTLMap::stairBoom), nullptr));
+    }
+}
+
+void VTLMap::setStairsCrumbled() {
+    if (engine::Animation* animation = crumbleAnimation()) {
+        upStairsOverhang_->setDisplayFrame(animation->getFrames().back().spriteFrame.get());
+    }
+}
+
+// --- The run save ---
+
+namespace {
+
+std::string runFilePath() {
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    return files.getWritablePath() + VTLMap::kRunSaveFile;
+}
+
+std::string cellText(MapPoint cell) {
+    return "(" + std::to_string(cell.x) + ", " + std::to_string(cell.y) + ")";
+}
+
+template <typename T>
+std::vector<T*> entriesOf(engine::Array* array) {
+    std::vector<T*> entries;
+    for (engine::Ref* entry : *array) {
+        if (T* typed = dynamic_cast<T*>(entry)) {
+            entries.push_back(typed);
+        }
+    }
+    return entries;
+}
+
+}  // namespace
+
+bool VTLMap::saveDataExists() {
+    return engine::FileUtils::getInstance().getFileSize(runFilePath()) > kEmptySaveBytes;
+}
+
+void VTLMap::deleteMapFile() {
+    const std::string path = runFilePath();
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        engine::log("Map: the run save \"%s\" could not be emptied", path.c_str());
+        return;
+    }
+    std::fclose(file);
+}
+
+void VTLMap::describe(RecordArchive& archive) {
+    if (archive.isWriting()) {
+        preSave();
+    }
+    archive.field("mapTextureFilename", mapTextureFilename_);
+    archive.computed(
+        "height", [this] { return height_; }, [this](int height) { savedHeight_ = height; });
+    archive.computed(
+        "width", [this] { return width_; }, [this](int width) { savedWidth_ = width; });
+    archive.field("wN", worldNum_);
+    archive.field("levN", levelNum_);
+    archive.field("tL", stagedTiles_);
+    archive.field("tAL", stagedAgents_, holding<TileAgent>);
+    archive.field("playerLoader", stagedPlayers_, holding<Player>);
+    archive.field("openDoors", stagedOpenDoors_);
+    archive.field("closedDoors", stagedClosedDoors_);
+    archive.field("treasures", stagedTreasures_);
+    if (archive.isWriting()) {
+        archive.field("stairsUp", stairsUp_);
+        archive.field("stairsDown", stairsDownLocation_);
+        archive.field("locker", locker_);
+        archive.field("shopkeeper", shopLocation_);
+    }
+    archive.field("monsterLoader", stagedMonsters_, holding<Monster>);
+    archive.field("spawnPoints", stagedSpawnPoints_);
+    archive.field("shopItems", shopItems_, holding<SuperItem>);
+}
+
+void VTLMap::preSave() {
+    clearStaged();
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) {
+            VTLTile& tile = tileOnGrid(MapPoint(x, y));
+            if (tile.shouldSerialize()) {
+                tile.setLocation(MapPoint(x, y));
+                stagedTiles_.push_back(std::make_unique<VTLTile>(tile));
+            }
+        }
+    }
+    for (const engine::RefPtr<Player>& player : players_) {
+        if (player) {
+            player->preSave();
+            stagedPlayers_->addObject(player.get());
+        }
+    }
+    for (Monster* monster : entriesOf<Monster>(monsters_.get())) {
+        monster->preSave();
+        stagedMonsters_->addObject(monster);
+    }
+    for (const engine::RefPtr<TileAgent>& agent : tileAgents_) {
+        stagedAgents_->addObject(agent.get());
+    }
+    stagedOpenDoors_ = openDoors_;
+    stagedClosedDoors_ = closedDoors_;
+    stagedTreasures_ = treasures_;
+    stagedSpawnPoints_ = freeSpawnPoints_;
+    stagedSpawnPoints_.insert(stagedSpawnPoints_.end(), takenSpawnPoints_.begin(), takenSpawnPoints_.end());
+}
+
+void VTLMap::clearStaged() {
+    stagedTiles_.clear();
+    stagedAgents_->removeAllObjects();
+    stagedPlayers_->removeAllObjects();
+    stagedMonsters_->removeAllObjects();
+    stagedOpenDoors_.clear();
+    stagedClosedDoors_.clear();
+    stagedTreasures_.clear();
+    stagedSpawnPoints_.clear();
+}
+
+bool VTLMap::postLoadInit() {
+    if (worldNum_ < 1 || worldNum_ > 3 || levelNum_ < 1 || levelNum_ > 4) {
+        engine::log("Map: the saved run is refused: world %i, level %i is no level of the game", worldNum_,
+                    levelNum_);
+        return false;
+    }
+    makeTMXMap();
+    // The run belongs with the layout written beside it, whatever the tutorial setting says.
+    std::optional<std::string> text = readWrittenLayout(kLayoutFile);
+    std::vector<MapPoint> unusedRoomCells;
+    if (!text || !readMapFromText(*text, kLayoutFile, unusedRoomCells)) {
+        engine::log("Map: the saved run is refused: its layout \"%s\" is missing or broken", kLayoutFile);
+        return false;
+    }
+    layoutText_ = std::move(*text);
+    layoutNeedsWriting_ = false;
+    const std::string fault = restoreFault(closedDoors_);
+    if (!fault.empty()) {
+        engine::log("Map: the saved run is refused: %s", fault.c_str());
+        return false;
+    }
+    applyStagedRun();
+    return true;
+}
+
+std::string VTLMap::restoreFault(const std::vector<MapPoint>& layoutDoors) const {
+    if (savedWidth_ != width_ || savedHeight_ != height_) {
+        return "it was saved " + std::to_string(savedWidth_) + " x " + std::to_string(savedHeight_) +
+               " cells large, but its layout is " + std::to_string(width_) + " x " + std::to_string(height_);
+    }
+    std::string fault = cellFault();
+    if (fault.empty()) {
+        fault = listFault();
+    }
+    if (!fault.empty()) {
+        return fault;
+    }
+    for (const std::vector<MapPoint>* doors : {&stagedOpenDoors_, &stagedClosedDoors_}) {
+        for (MapPoint cell : *doors) {
+            if (!containsCell(layoutDoors, cell)) {
+                return "the door at " + cellText(cell) + " is no door of its layout";
+            }
+        }
+    }
+    const std::vector<Player*> players = entriesOf<Player>(stagedPlayers_.get());
+    if (std::none_of(players.begin(), players.end(),
+                     [](Player* player) { return player->getHealth() > 0.0f; })) {
+        return "no player is alive";
+    }
+    return "";
+}
+
+std::string VTLMap::cellFault() const {
+    auto offGrid = [this](MapPoint cell, const char* what) {
+        return isOnGrid(cell) ? std::string()
+                              : std::string(what) + " at " + cellText(cell) + " lies off the level";
+    };
+    for (const std::unique_ptr<VTLTile>& tile : stagedTiles_) {
+        if (std::string fault = offGrid(tile->getLocation(), "a saved tile"); !fault.empty()) {
+            return fault;
+        }
+    }
+    for (engine::Array* actors : {stagedPlayers_.get(), stagedMonsters_.get()}) {
+        for (Actor* actor : entriesOf<Actor>(actors)) {
+            for (std::size_t index = 0; index < actor->getNumMapPoints(); ++index) {
+                if (std::string fault = offGrid(actor->getMapPointAtIndex(index), actor->getName().c_str());
+                    !fault.empty()) {
+                    return fault;
+                }
+            }
+        }
+    }
+    for (TileAgent* agent : entriesOf<TileAgent>(stagedAgents_.get())) {
+        if (std::string fault = offGrid(agent->getMapPoint(), "a tile agent"); !fault.empty()) {
+            return fault;
+        }
+    }
+    const std::pair<const std::vector<MapPoint>*, const char*> cellLists[] = {
+        {&stagedOpenDoors_, "an open door"},
+        {&stagedClosedDoors_, "a closed door"},
+        {&stagedTreasures_, "a chest"},
+        {&stagedSpawnPoints_, "a spawn point"},
+    };
+    for (const auto& [cells, what] : cellLists) {
+        for (MapPoint cell : *cells) {
+            if (std::string fault = offGrid(cell, what); !fault.empty()) {
+                return fault;
+            }
+        }
+    }
+    return "";
+}
+
+std::string VTLMap::listFault() const {
+    std::vector<bool> tileSeen(tiles_.size(), false);
+    for (const std::unique_ptr<VTLTile>& tile : stagedTiles_) {
+        const MapPoint cell = tile->getLocation();
+        const std::size_t index = static_cast<std::size_t>(cell.y) * static_cast<std::size_t>(width_) +
+                                  static_cast<std::size_t>(cell.x);
+        if (tileSeen[index]) {
+            return "two saved tiles lie on " + cellText(cell);
+        }
+        tileSeen[index] = true;
+    }
+    std::vector<const engine::Ref*> listed;
+    for (engine::Array* entries : {stagedPlayers_.get(), stagedMonsters_.get(), stagedAgents_.get()}) {
+        for (engine::Ref* entry : *entries) {
+            if (std::find(listed.begin(), listed.end(), entry) != listed.end()) {
+                return "an actor or agent is listed twice";
+            }
+            listed.push_back(entry);
+        }
+    }
+    return "";
+}
+
+void VTLMap::applyStagedRun() {
+    for (std::unique_ptr<VTLTile>& staged : stagedTiles_) {
+        VTLTile& tile = tileOnGrid(staged->getLocation());
+        tile = *staged;
+        tile.setActor(staged->getActor());
+        tile.setItem(staged->getItem());
+        if (SuperItem* item = tile.getItem()) {
+            item->postLoadInit();
+        }
+    }
+    for (Monster* monster : entriesOf<Monster>(stagedMonsters_.get())) {
+        monsters_->addObject(monster);
+    }
+    for (Player* player : entriesOf<Player>(stagedPlayers_.get())) {
+        setPlayer(player);
+    }
+    stagedTiles_.clear();
+    openDoors_ = stagedOpenDoors_;
+    for (MapPoint cell : openDoors_) {
+        tileOnGrid(cell).setTraversable(true);
+    }
+    closedDoors_ = stagedClosedDoors_;
+    treasures_.insert(treasures_.end(), stagedTreasures_.begin(), stagedTreasures_.end());
+    populate();
+    for (TileAgent* agent : entriesOf<TileAgent>(stagedAgents_.get())) {
+        addTileAgent(agent);
+    }
+    freeSpawnPoints_.insert(freeSpawnPoints_.end(), stagedSpawnPoints_.begin(), stagedSpawnPoints_.end());
+    for (SuperItem* item : entriesOf<SuperItem>(shopItems_.get())) {
+        item->postLoadInit();
+    }
+    clearStaged();
 }

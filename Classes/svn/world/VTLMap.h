@@ -1,16 +1,25 @@
 #pragma once
 
 #include <array>
+#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
 #include "engine/data/Array.h"
+#include "engine/scene/Animation.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteBatchNode.h"
+#include "engine/scene/TileMap.h"
 #include "svn/Types.h"
+#include "svn/core/DescribedObject.h"
 #include "svn/core/MapPoint.h"
+#include "svn/world/LayoutRules.h"
+#include "svn/world/TileDescription.h"
 #include "svn/world/VTLMapLevel.h"
 #include "svn/world/VTLTile.h"
 
@@ -22,6 +31,7 @@ class Monster;
 class Player;
 class SuperItem;
 class TileAgent;
+class VTLAnimationSet;
 
 // The current level: a grid of tiles with a border of 6 cells on every side, the players in four class
 // slots, the monsters, the tile agents, the doors, chests and items on cells and the spawn points for
@@ -32,8 +42,16 @@ class TileAgent;
 //
 // Cell (x, y) is tile y * width + x; y grows upward and row 0 is the bottom border. Tiles point to
 // actors without owning them; the level owns its tiles, monsters, agents and shop stock.
-class VTLMap : public engine::Node {
+//
+// A level is built from a layout text (see LayoutFile and LayoutRules): the chosen one is written to
+// "randomDungeon.map" and kept by the level, which then furnishes itself with chests, spawn points, the
+// shop and its pictures. The level is also the root of the run save "vtlmap.vtlmap" (type 36): the floor
+// is not saved but read again from "randomDungeon.map" when the run is restored.
+class VTLMap : public engine::Node, public DescribedObject {
 public:
+    using TileDescription = ::TileDescription;
+    // The key table of a layout being read: the first definition of each character.
+    using TileKeyTable = std::array<std::optional<TileDescription>, 256>;
     // Event icons shown over actors.
     enum EventType : int {
         EventStatUp = 1,
@@ -54,12 +72,20 @@ public:
     static constexpr int kDeadZ = 2;
     static constexpr int kAgentZ = 1;
     static constexpr int kAgentAboveActorsZ = 51;
+    static constexpr int kSerializeableType = 36;
+    static constexpr int kRandomLayouts = 43;
+    // The run save and the layout it belongs with, in the writable directory.
+    static constexpr const char* kRunSaveFile = "vtlmap.vtlmap";
+    static constexpr const char* kLayoutFile = "randomDungeon.map";
+    // A saved run is a file longer than this.
+    static constexpr long kEmptySaveBytes = 49;
 
     // --- The shared level ---
     // The current level, or none.
     static VTLMap* getSharedMap();
-    // Releases the shared level and makes a new one of that level and world number shared; reading its
-    // layout and furnishing it follow.
+    // Releases the shared level, makes a new one of that level and world number shared and builds it
+    // (`initWithFilename`): from "Tutorial.map" while the tutorial is on, otherwise from the layout the last
+    // `generateRandomMap` chose, or else from "randomDungeon.map".
     static VTLMap* create(int level, int world);
     // Releases the shared level and makes a new, empty one shared; the restore fills it.
     static VTLMap* createForLoading();
@@ -100,6 +126,97 @@ public:
     void setShopLocation(MapPoint cell) { shopLocation_ = cell; }
     engine::Array* getShopItems() const { return shopItems_.get(); }
     GameSettings* getSettings() const;
+
+    // --- Layouts ---
+    // Chooses the layout of the next level and writes its text to "randomDungeon.map" after truncating
+    // the run save. With an empty name: "randomDungeon_<randomInt(1, 43)>.map", mirrored when
+    // d100Check(50); a layout that breaks the rules is passed over for the next number (43 wraps to 1),
+    // each tried once with no new draw. With a name: "<name>.map", never mirrored. Where no shipped layout
+    // passes, the fallback room is used. The text is kept for the next `create` even when writing it
+    // fails (logged), so the level is never read from an older file.
+    static void generateRandomMap(const char* name);
+    // The kind of layout a new level of that level and world number needs.
+    static LayoutKind layoutKindFor(int level, int world, bool tutorial);
+    // Reads a layout into the level: the shipped file while the tutorial is on, else the file of that
+    // name in the writable directory. False, with one log line, for a missing file or a text that breaks
+    // rules 1 to 3 or is too high for the templates; no tile is made then.
+    bool readMapFromFile(const char* name, std::vector<MapPoint>& roomCells);
+    // The same from a text in memory; `source` names it in the log line.
+    bool readMapFromText(std::string_view text, const std::string& source, std::vector<MapPoint>& roomCells);
+    static std::pair<char, TileDescription> loadTileKeyIntoTileKeyDictionary(std::string_view line);
+    // Makes the tiles of one padded row (border included) at row y, applying the name rules: torches,
+    // closed doors, room floor (appended to `roomCells`), stairs, the shopkeeper and lava in the third
+    // world. A later stairs or shopkeeper cell replaces an earlier one.
+    void readMapLine(std::string_view row, const TileKeyTable& keys, std::vector<MapPoint>& roomCells, int y);
+    // randomInt(base, base + range).
+    static int mapIndexForTileDescription(const TileDescription& description);
+    // A room cell's picture: one draw r = randomInt(0, 100), then `groundTileIndexForRoll`.
+    static int randomGroundTileIndex(int base, int range);
+    // base for r 0 to 59, base + 1 to 69, base + 2 to 79, base + 3 to 84, base + 4 to 89, base + 2 to
+    // 98, and the range value itself for 99 and 100.
+    static int groundTileIndexForRoll(int base, int range, int roll);
+    // The world's tile-map template and texture name; for another world neither changes.
+    void makeTMXMap();
+    engine::TileMap* getTileMapTemplate() const { return tileMapTemplate_.get(); }
+    const std::string& getMapTextureFilename() const { return mapTextureFilename_; }
+    // Every cell's picture into the template, in index order.
+    void loadQuadsFromTiles();
+    // Cell (x, y) to the template's tile (x, 79 - y) as global id index + 1. A cell outside the template,
+    // or an index the template has no tile for, is skipped; the first such cell of a level logs.
+    void addQuadToMapTexture(int x, int y, int index);
+    MapPoint getStairsUpLocation() const { return stairsUp_; }
+    // The layout text the level was built from, which a save writes again when writing it failed.
+    const std::string& getLayoutText() const { return layoutText_; }
+    bool layoutNeedsWriting() const { return layoutNeedsWriting_; }
+    // Writes the level's layout text to "randomDungeon.map"; false (logged) when that fails.
+    bool writeLayoutFile();
+    engine::SpriteBatchNode* getLavaBatch() const { return lavaBatch_.get(); }
+
+    // --- Dressing a new level ---
+    // Builds the level from a layout: the numbers, the template, the layout (the fallback room when it
+    // is missing or breaks the rules for the level's kind), chests, spawn points, the shop, then
+    // `populate`.
+    void initWithFilename(const char* name, int level, int world);
+    // Walks the room cells in reading order with a toggle that starts off and flips after each cell:
+    // a cell becomes a free spawn point when the toggle is on, it holds no chest, x + y is even and, on
+    // the Genie's level, it lies in his hall (x 19 to 25, y 16 to 22).
+    void chooseSpawnPoints(const std::vector<MapPoint>& roomCells);
+    // Creates the level's pictures: floor, darkness (level 3), fog, fade overlay, players and monsters
+    // on the level, torches, items on cells, doors with their frames, both stairs and the chests.
+    void populate();
+    engine::Sprite* makeFrame();
+    engine::Sprite* makeStairFrame();
+    void addTutorialAssets();
+    // Monsters for a new level (see MonsterPopulation), each spawned in the order given, unless the level
+    // has a monster already that is no player's summon.
+    void addMonsters();
+    // Places the arriving players below the up stairs and their living summons beside the last one.
+    void addPlayersToNewMap(const std::array<Player*, kPlayerSlots>& slots);
+    // The up stairs crumble behind the players once; without the animation the picture stays.
+    void crumbleStairs();
+    // The up stairs show the crumble's last frame at once.
+    void setStairsCrumbled();
+    void stairBoom() {}
+    // The food that a draw of 1 to 100 puts first in the shop.
+    static const char* shopFoodForRoll(int roll);
+    static constexpr const char* kShopTable = "Quabbus";
+    engine::Sprite* getUpStairsOverhang() const { return upStairsOverhang_.get(); }
+
+    // --- The run save ---
+    // "vtlmap.vtlmap" exists in the writable directory and holds more than 49 bytes.
+    static bool saveDataExists();
+    // Leaves "vtlmap.vtlmap" with 0 bytes, which counts as no run.
+    static void deleteMapFile();
+    // Stages what the record writes: the tiles holding an actor or an item (their locations set), the
+    // players and monsters (their own preSave run), the agents, the doors, chests and spawn points.
+    void preSave();
+    // Rebuilds a restored level from "randomDungeon.map" and what the record staged. The file is outside
+    // input: before anything is changed, the numbers, the layout, every cell, the lists and the players
+    // are checked; on the first fault it logs the cause and gives false, and the level is not to be used.
+    bool postLoadInit();
+    // Forgets every staged entry (after a save, or before a level is let go).
+    void clearStaged();
+    int getSerializeableType() const override { return kSerializeableType; }
 
     // --- Actors ---
     // None off the map, else the tile's actor.
@@ -152,6 +269,7 @@ public:
     // A cell where new monsters may appear, free at first.
     void addSpawnPoint(MapPoint point);
     bool hasSpawnPoint() const { return !freeSpawnPoints_.empty() || !takenSpawnPoints_.empty(); }
+    const std::vector<MapPoint>& getFreeSpawnPoints() const { return freeSpawnPoints_; }
     // A random free point, which becomes taken; once every point is taken they are all free again.
     // Without any point, (-1, -1) with a log line and no draw.
     MapPoint randomSpawnPoint();
@@ -243,10 +361,38 @@ public:
     void dramaticWhiteout(float fadeSeconds, float holdSeconds, float clearSeconds);
     void dramaticFadeout();
 
+protected:
+    // The record's 18 keys, in order; "stairsUp", "stairsDown", "locker" and "shopkeeper" are written but
+    // not read, since the layout gives them back. A save stages the level first (`preSave`).
+    void describe(RecordArchive& archive) override;
+
 private:
     friend class VTLMapLevel;
 
     VTLMap();
+    void resetLayoutState();
+    // Replaces a layout that breaks the rules for its kind with the fallback room, with a log line.
+    std::string trustedLayoutText(const std::string& text, const std::string& source, LayoutKind kind) const;
+    void placeChests(const std::vector<MapPoint>& roomCells);
+    void stockShop();
+    void addLava(MapPoint cell);
+    void addFloorTemplates();
+    void addDarknessOverlay();
+    void replaceFogAndFade();
+    void putActorsOnLevel();
+    void addTorchesAndItems();
+    void addDoorPictures();
+    void addDoorPicture(MapPoint cell, bool open);
+    void addStairsPictures();
+    void addChestPictures();
+    int brightnessStep() const;
+    engine::Sprite* overhangSprite(const char* frameName);
+    engine::Animation* crumbleAnimation();
+    // The first fault of a restored run, or "" when it can be used.
+    std::string restoreFault(const std::vector<MapPoint>& layoutDoors) const;
+    std::string cellFault() const;
+    std::string listFault() const;
+    void applyStagedRun();
     static void share(VTLMap* map);
 
     const VTLTile& tileOnGrid(MapPoint point) const {
@@ -291,6 +437,32 @@ private:
     std::vector<std::pair<MapPoint, engine::RefPtr<engine::Sprite>>> chestPictures_;
     std::vector<MapPoint> freeSpawnPoints_;
     std::vector<MapPoint> takenSpawnPoints_;
+
+    // The layout and what the dressing draws from it.
+    std::string layoutText_;
+    bool layoutNeedsWriting_ = false;
+    std::string mapTextureFilename_;
+    engine::RefPtr<engine::TileMap> tileMapTemplate_;
+    engine::RefPtr<engine::TileMap> tutorialTemplate_;
+    bool templateSkipLogged_ = false;
+    MapPoint stairsUp_;
+    // Saved, never set.
+    MapPoint locker_;
+    engine::RefPtr<engine::SpriteBatchNode> lavaBatch_;
+    engine::RefPtr<engine::Sprite> upStairsOverhang_;
+    engine::RefPtr<VTLAnimationSet> overhangAnimations_;
+
+    // What a save writes and a restore reads back, staged so that it lives through the save.
+    std::vector<std::unique_ptr<VTLTile>> stagedTiles_;
+    engine::RefPtr<engine::Array> stagedAgents_;
+    engine::RefPtr<engine::Array> stagedPlayers_;
+    engine::RefPtr<engine::Array> stagedMonsters_;
+    std::vector<MapPoint> stagedOpenDoors_;
+    std::vector<MapPoint> stagedClosedDoors_;
+    std::vector<MapPoint> stagedTreasures_;
+    std::vector<MapPoint> stagedSpawnPoints_;
+    int savedWidth_ = 0;
+    int savedHeight_ = 0;
 
     bool followsPlayers_ = true;
     engine::Vec2 cameraTarget_;

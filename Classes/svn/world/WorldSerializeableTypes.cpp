@@ -8,6 +8,7 @@
 #include "svn/world/Monster.h"
 #include "svn/world/Player.h"
 #include "svn/world/SmokeBombTileAgent.h"
+#include "svn/world/VTLMap.h"
 #include "svn/world/VTLTile.h"
 
 namespace {
@@ -26,6 +27,11 @@ void registerWorldSerializeableTypes() {
     ObjectFactory& factory = ObjectFactory::getInstance();
     if (!factory.isRegistered(VTLTile::kSerializeableType)) {
         factory.registerPlainType<VTLTile>(VTLTile::kSerializeableType, "VTLTile");
+    }
+    if (!factory.isRegistered(VTLMap::kSerializeableType)) {
+        // The level is made shared as it is restored; the shared map holds it, not the restore.
+        factory.registerType(VTLMap::kSerializeableType, "VTLMap", SerializeableKind::SharedEngineObject,
+                             []() -> VTLSerializeableObject* { return VTLMap::createForLoading(); });
     }
     registerAgent<CrystalCaltropTileAgent>("CrystalCaltropTileAgent");
     registerAgent<FireTile>("FireTile");
