@@ -194,6 +194,23 @@ TEST_F(LevelDressingTest, PlayersArriveBelowTheStairsAndTheirLivingSummonsBeside
     EXPECT_EQ(only->getMapPoint(), MapPoint(20, 29));
 }
 
+TEST_F(LevelDressingTest, MonstersComeOnceUnlessOnlySummonsAreThere) {
+    VTLMap::generateRandomMap("GenieBossLevel");
+    VTLMap* level = VTLMap::create(4, 1);
+    Player* wizard = playerAt(PlayerClassWizard, MapPoint(1, 1));
+    Monster* familiar = summonWithHealth(wizard, 5);
+    level->addPlayersToNewMap({nullptr, wizard, nullptr, nullptr});
+    ASSERT_EQ(level->getNumMonsters(), 1);
+    level->addMonsters();
+    ASSERT_EQ(level->getNumMonsters(), 3);
+    EXPECT_EQ(level->getMonsters()->objectAtIndex(0), familiar);
+    EXPECT_EQ(level->getMonsters()->objectAtIndexAs<Monster>(1)->getName(), "Genie");
+    EXPECT_EQ(level->getTileAgents().size(), 1u);
+    level->addMonsters();
+    EXPECT_EQ(level->getNumMonsters(), 3);
+    EXPECT_EQ(level->getTileAgents().size(), 1u);
+}
+
 TEST_F(LevelDressingTest, TheStairsCrumbleOnceOrShowThemselvesCrumbled) {
     VTLMap* level = drawnLevel(fixture("Tutorial.map"));
     director().getRunningScene()->addChild(level);

@@ -190,6 +190,14 @@ TEST_F(LevelLayoutTest, ABrokenBossLayoutBuildsTheFallbackRoom) {
     EXPECT_EQ(level->getStairsUpLocation(), FallbackLayout::kStairsUp);
     EXPECT_TRUE(level->getTileAtPoint(MapPoint(23, 22))->isInRoom());
     EXPECT_FALSE(level->layoutNeedsWriting());
+
+    engine::FileUtils::getInstance().setResourceRoot(VTL_FIXTURES_DIR "/layouts");
+    level->addMonsters();
+    ASSERT_GE(level->getNumMonsters(), 1);
+    auto* genie = level->getMonsters()->objectAtIndexAs<Monster>(0);
+    EXPECT_EQ(genie->getName(), "Genie");
+    EXPECT_EQ(genie->getMapPoint(), MapPoint(23, 22));
+    EXPECT_EQ(level->actorAtPoint(MapPoint(23, 22)), genie);
 }
 
 TEST_F(LevelLayoutTest, ALayoutThatCannotBeWrittenIsKeptAndWrittenWithTheRun) {

@@ -74,6 +74,7 @@ TEST_F(RunSaveTest, ARestoredLevelIsTheSavedOne) {
     const MapPoint closedChest = level->getTreasures().back();
     level->openTreasureAtLocation(openedChest);
     monster->setDirection(DirectionUp);
+    monster->setTint(255, 0, 0, 255);
     FireTile* fire = FireTile::create();
     fire->setInitialMapPoint(MapPoint(9, 9));
     level->addTileAgent(fire);
@@ -109,6 +110,9 @@ TEST_F(RunSaveTest, ARestoredLevelIsTheSavedOne) {
     auto* rat = restored->getMonsters()->objectAtIndexAs<Monster>(0);
     EXPECT_NE(rat, monster);
     EXPECT_EQ(rat->getDirection(), DirectionUp);
+    EXPECT_EQ(rat->getTintR(), 255);
+    EXPECT_EQ(rat->getTintG(), 0);
+    EXPECT_EQ(rat->getTintB(), 0);
     EXPECT_EQ(restored->actorAtPoint(kMonsterCell), rat);
     EXPECT_EQ(rat->getParent(), restored);
 
