@@ -959,10 +959,9 @@ constexpr std::size_t kMaxLayoutBytes = std::size_t{1} << 20;
 constexpr int kTemplateTopRow = 79;
 const char* const kTemplateLayer = "Tile Layer 1";
 
-// The layout `generateRandomMap` chose, until the next new level takes it.
+// The layout `generateRandomMap` chose but could not write, until the next new level takes it.
 struct PendingLayout {
     bool present = false;
-    bool written = false;
     std::string text;
 };
 
@@ -1064,7 +1063,7 @@ void VTLMap::generateRandomMap(const char* name) {
             "a save writes again",
             kLayoutFile);
     }
-    pendingLayout() = PendingLayout{true, written, std::move(text)};
+    pendingLayout() = written ? PendingLayout{} : PendingLayout{true, std::move(text)};
 }
 
 LayoutKind VTLMap::layoutKindFor(int level, int world, bool tutorial) {
@@ -1352,7 +1351,7 @@ void VTLMap::initWithFilename(const char* name, int level, int world) {
     std::optional<std::string> text;
     if (!tutorial && pendingLayout().present) {
         text = std::move(pendingLayout().text);
-        layoutNeedsWriting_ = !pendingLayout().written;
+        layoutNeedsWriting_ = true;
         pendingLayout() = PendingLayout{};
     } else {
         text = tutorial ? readShippedLayout(file) : readWrittenLayout(file);

@@ -85,7 +85,7 @@ public:
     static VTLMap* getSharedMap();
     // Releases the shared level, makes a new one of that level and world number shared and builds it
     // (`initWithFilename`): from "Tutorial.map" while the tutorial is on, otherwise from the layout the last
-    // `generateRandomMap` chose, or else from "randomDungeon.map".
+    // `generateRandomMap` chose but could not write, or else from "randomDungeon.map".
     static VTLMap* create(int level, int world);
     // Releases the shared level and makes a new, empty one shared; the restore fills it.
     static VTLMap* createForLoading();
@@ -132,8 +132,8 @@ public:
     // the run save. With an empty name: "randomDungeon_<randomInt(1, 43)>.map", mirrored when
     // d100Check(50); a layout that breaks the rules is passed over for the next number (43 wraps to 1),
     // each tried once with no new draw. With a name: "<name>.map", never mirrored. Where no shipped layout
-    // passes, the fallback room is used. The text is kept for the next `create` even when writing it
-    // fails (logged), so the level is never read from an older file.
+    // passes, the fallback room is used. When writing the text fails (logged), the next `create` builds
+    // the level from the text kept in memory instead, so it is never read from an older file.
     static void generateRandomMap(const char* name);
     // The kind of layout a new level of that level and world number needs.
     static LayoutKind layoutKindFor(int level, int world, bool tutorial);
