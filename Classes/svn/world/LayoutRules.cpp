@@ -244,8 +244,6 @@ struct FixedCells {
     std::vector<MapPoint> open;
     std::vector<MapPoint> doors;
     std::vector<MapPoint> onMap;
-    // Cells the scripts block and free again themselves: open, or a door.
-    std::vector<MapPoint> openOrDoor;
     // The arrival cells lie at or below this row; no limit when 0.
     int highestArrivalRow = 0;
 };
@@ -282,8 +280,8 @@ FixedCells fixedCellsOf(LayoutKind kind) {
                           MapPoint(14, 19), MapPoint(15, 19), MapPoint(21, 20), MapPoint(21, 21),
                           MapPoint(22, 17), MapPoint(25, 17), MapPoint(29, 17), MapPoint(30, 20),
                           MapPoint(28, 23)};
-            // The way to the basement door, which the tutorial keeps shut until its intro has played.
-            fixed.openOrDoor = {MapPoint(13, 14)};
+            // The basement door, which the tutorial keeps shut until its intro has played.
+            fixed.doors = {MapPoint(13, 14)};
             break;
         case LayoutKind::Random:
             break;
@@ -465,11 +463,6 @@ void LayoutRules::checkFixedCells(const LayoutFile& layout, LayoutKind kind, std
     for (MapPoint cell : fixed.doors) {
         if (!isDoor(layout, cell)) {
             fail(failures, layout.lineOfCell(cell), 9, cellText(cell) + " must be a door");
-        }
-    }
-    for (MapPoint cell : fixed.openOrDoor) {
-        if (!isOpen(layout, cell) && !isDoor(layout, cell)) {
-            fail(failures, layout.lineOfCell(cell), 9, cellText(cell) + " must be open or a door");
         }
     }
     for (MapPoint cell : fixed.onMap) {
