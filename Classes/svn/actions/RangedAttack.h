@@ -60,6 +60,9 @@ public:
 
     // The projectile's animations, verb and speed by its name; an unknown name keeps them as they are.
     void setProjectile(const std::string& name);
+    // The utility's last step: collects the actors on the line to the target location, nearest first, and
+    // tells whether the line is clear (walls stop it unless a boss shoots).
+    bool traceLineOfFire();
     // The first step of both paths: who is struck, the count of reports, facing and energy.
     void attackSetup();
     // Keeps the struck actors that are still there and rolls interception and piercing.
@@ -127,7 +130,6 @@ private:
     // Utility steps.
     bool findAmmunition();
     float refuse();
-    bool traceLineOfFire();
 
     // Set-up steps.
     int areaResponses() const;

@@ -59,13 +59,13 @@ TEST(BearingTest, ClockwiseFromUpInDegrees) {
 }
 
 TEST_F(RangedAttackTest, ModelsGiveTheShotItsParameters) {
-    RangedAttack* bow = weaponShot(Archer::create("Long Bow"));
+    engine::RefPtr<RangedAttack> bow = weaponShot(Archer::create("Long Bow"));
     EXPECT_EQ("bow", bow->getAnimationPrefix());
     EXPECT_TRUE(bow->getUsesWeapon());
     EXPECT_EQ("Arrow", bow->getAmmunitionName());
     EXPECT_TRUE(bow->getMarksmanCapable());
 
-    RangedAttack* wand = weaponShot(Archer::create("Wand"));
+    engine::RefPtr<RangedAttack> wand = weaponShot(Archer::create("Wand"));
     EXPECT_EQ("wand-blast", wand->getProjectileAnimationName());
     EXPECT_EQ("blast_wand", wand->getImpactAnimationName());
     EXPECT_EQ("blasted", wand->getVerb());
@@ -93,7 +93,8 @@ TEST_F(RangedAttackTest, ModelsGiveTheShotItsParameters) {
         {"", "", "", "", 300, true},
     };
     for (const Row& row : rows) {
-        RangedAttack* shot = RangedAttack::create(gunner("M"), monsterModel(row.name, "Arrow"));
+        engine::RefPtr<RangedAttack> shot =
+            RangedAttack::create(gunner("M"), monsterModel(row.name, "Arrow"));
         EXPECT_EQ(row.animation, shot->getProjectileAnimationName()) << row.name;
         EXPECT_EQ(row.impact, shot->getImpactAnimationName()) << row.name;
         EXPECT_EQ(row.verb, shot->getVerb()) << row.name;
@@ -124,7 +125,8 @@ TEST_F(RangedAttackTest, TriggeredBuffParameters) {
     };
     for (const Case& c : cases) {
         engine::LogCapture log;
-        RangedAttack* shot = RangedAttack::create(gunner("M"), monsterModel("Arrow", "", {c.text}));
+        engine::RefPtr<RangedAttack> shot =
+            RangedAttack::create(gunner("M"), monsterModel("Arrow", "", {c.text}));
         EXPECT_EQ(c.connect, shot->getConnectBuffs().size()) << c.text;
         EXPECT_EQ(c.crit, shot->getCritBuffs().size()) << c.text;
         EXPECT_EQ(c.assertions, log.count("line:")) << c.text;
@@ -147,7 +149,7 @@ TEST_F(RangedAttackTest, AShortParameterListReadsTheRestAsEmpty) {
     TurnActionModel* model = makeTurnActionModel("RangedAttack", 1, 3, TurnActionPhaseAction, 0);
     model->addParam("cast");
     model->addParam("Arrow");
-    RangedAttack* shot = RangedAttack::create(shooter, model);
+    engine::RefPtr<RangedAttack> shot = RangedAttack::create(shooter, model);
     EXPECT_EQ("", shot->getAmmunitionName());
     EXPECT_FALSE(shot->getUsesWeapon());
     shot->setTargetLocation(kShooterCell + MapPoint(3, 0));
@@ -160,12 +162,12 @@ TEST_F(RangedAttackTest, UtilityRefusesWhatCannotBeShot) {
     stage.place(bystander("T", TeamMonsters), target);
 
     Archer* archer = stage.place(Archer::create("Long Bow"), kShooterCell);
-    RangedAttack* bow = weaponShot(archer);
+    engine::RefPtr<RangedAttack> bow = weaponShot(archer);
     bow->setTargetLocation(target);
     EXPECT_FLOAT_EQ(0.0f, bow->utilityOfExecution());
     EXPECT_EQ(std::vector<std::string>{"Ranged Attack requires Arrow for ammo."}, log->texts());
     EXPECT_EQ(target, bow->getTargetLocation()) << "a missing ammunition keeps the target";
-    SuperItem* arrows = archer->carry("Arrow", 3);
+    engine::RefPtr<SuperItem> arrows = archer->carry("Arrow", 3);
     EXPECT_FLOAT_EQ(1.0f, bow->utilityOfExecution());
     EXPECT_EQ(arrows, bow->getItem());
 
@@ -174,14 +176,15 @@ TEST_F(RangedAttackTest, UtilityRefusesWhatCannotBeShot) {
     log = Recorder::create({MessageTypeLogRequested});
     Monster* archerMonster = stage.place(gunner("Archer"), kShooterCell);
     stage.place(bystander("T", TeamPlayers), target);
-    RangedAttack* monsterShot = RangedAttack::create(archerMonster, monsterModel("Arrow", "Arrow"));
+    engine::RefPtr<RangedAttack> monsterShot =
+        RangedAttack::create(archerMonster, monsterModel("Arrow", "Arrow"));
     monsterShot->setTargetLocation(target);
     EXPECT_FLOAT_EQ(0.0f, monsterShot->utilityOfExecution());
     EXPECT_TRUE(log->texts().empty());
 
     TurnActionModel* costly = monsterModel("Orange Fireball");
     costly->energyCost = 20;
-    RangedAttack* tired = RangedAttack::create(archerMonster, costly);
+    engine::RefPtr<RangedAttack> tired = RangedAttack::create(archerMonster, costly);
     tired->setTargetLocation(target);
     EXPECT_FLOAT_EQ(0.0f, tired->utilityOfExecution());
     EXPECT_EQ(MapPoint(0, 0), tired->getTargetLocation());
@@ -192,7 +195,7 @@ TEST_F(RangedAttackTest, APointOfInterestMostlyKeepsTheShooterWalking) {
     const MapPoint target = kShooterCell + MapPoint(3, 0);
     stage.place(bystander("T", TeamPlayers), target);
     shooter->setPointOfInterest(MapPoint(10, 10));
-    RangedAttack* shot = RangedAttack::create(shooter, monsterModel("Orange Fireball"));
+    engine::RefPtr<RangedAttack> shot = RangedAttack::create(shooter, monsterModel("Orange Fireball"));
     int refused = 0;
     for (long seed = 1; seed <= 1000; ++seed) {
         srand48(seed);
@@ -209,7 +212,7 @@ TEST_F(RangedAttackTest, TheTargetActorStandsInForAMissingTarget) {
     Monster* shooter = stage.place(gunner("M"), kShooterCell);
     turn_test::TestActor* target = stage.place(bystander("T", TeamPlayers), kShooterCell + MapPoint(2, 1));
     shooter->setTarget(target);
-    RangedAttack* shot = RangedAttack::create(shooter, monsterModel("Orange Fireball"));
+    engine::RefPtr<RangedAttack> shot = RangedAttack::create(shooter, monsterModel("Orange Fireball"));
     EXPECT_FLOAT_EQ(1.0f, shot->utilityOfExecution());
     EXPECT_EQ(target->getMapPoint(), shot->getTargetLocation());
     target->setHealth(0.0f);
@@ -222,7 +225,7 @@ TEST_F(RangedAttackTest, WallsStopTheLineOfFireButForABoss) {
     const MapPoint target = kShooterCell + MapPoint(3, 0);
     stage.place(bystander("T", TeamPlayers), target);
     stage.wall(kShooterCell + MapPoint(2, 0));
-    RangedAttack* shot = RangedAttack::create(shooter, monsterModel("Orange Fireball"));
+    engine::RefPtr<RangedAttack> shot = RangedAttack::create(shooter, monsterModel("Orange Fireball"));
     shot->setTargetLocation(target);
     EXPECT_FLOAT_EQ(0.0f, shot->utilityOfExecution());
     EXPECT_EQ(MapPoint(0, 0), shot->getTargetLocation());
@@ -233,7 +236,7 @@ TEST_F(RangedAttackTest, WallsStopTheLineOfFireButForABoss) {
     shot->setTargetLocation(kShooterCell + MapPoint(9, 0));
     EXPECT_FLOAT_EQ(0.0f, shot->utilityOfExecution());
 
-    RangedAttack* smoke = smokeBomb(stage.place(Archer::create(nullptr), MapPoint(3, 3)));
+    engine::RefPtr<RangedAttack> smoke = smokeBomb(stage.place(Archer::create(nullptr), MapPoint(3, 3)));
     smoke->setTargetLocation(MapPoint(5, 3));
     EXPECT_FLOAT_EQ(1.0f, smoke->utilityOfExecution()) << "ground-targeted at an empty cell";
 }
@@ -244,7 +247,7 @@ TEST_F(RangedAttackTest, TheFirstBystanderToCatchTakesTheShot) {
     stage.place(bystander("B1"), kShooterCell + MapPoint(1, 0));
     stage.place(bystander("B2"), kShooterCell + MapPoint(2, 0));
     stage.place(bystander("T", TeamPlayers), kShooterCell + MapPoint(3, 0));
-    RangedAttack* shot = RangedAttack::create(shooter, monsterModel("Orange Fireball"));
+    engine::RefPtr<RangedAttack> shot = RangedAttack::create(shooter, monsterModel("Orange Fireball"));
     shot->setTargetLocation(kShooterCell + MapPoint(3, 0));
     ASSERT_FLOAT_EQ(1.0f, shot->utilityOfExecution());
     EXPECT_EQ((std::vector<std::string>{"B1", "B2", "T"}), struckNames(shot));
@@ -259,7 +262,7 @@ TEST_F(RangedAttackTest, InterceptionOverManySeeds) {
     stage.place(bystander("B1"), kShooterCell + MapPoint(1, 0));
     stage.place(bystander("B2"), kShooterCell + MapPoint(2, 0));
     stage.place(bystander("T", TeamPlayers), kShooterCell + MapPoint(3, 0));
-    RangedAttack* shot = RangedAttack::create(shooter, monsterModel("Orange Fireball"));
+    engine::RefPtr<RangedAttack> shot = RangedAttack::create(shooter, monsterModel("Orange Fireball"));
     std::map<std::string, int> struck;
     int targetWithBonus = 0;
     const int shots = 10000;
@@ -287,7 +290,7 @@ TEST_F(RangedAttackTest, APiercingShotKeepsItsEndsAndAnUnbrokenRunBeforeTheLast)
     marksman->setMarksman(1.0f);
     TurnActionModel* model = monsterModel("Orange Fireball");
     model->params[6] = "1";
-    RangedAttack* shot = RangedAttack::create(marksman, model);
+    engine::RefPtr<RangedAttack> shot = RangedAttack::create(marksman, model);
 
     // Not a boss: nobody catches (two failing rolls), and two in a row are both struck.
     stage.place(bystander("A", TeamPlayers), kShooterCell + MapPoint(1, 0));
@@ -365,8 +368,8 @@ TEST_F(RangedAttackTest, ImpactsSpreadEvenlyOverTheFlight) {
         for (int step : {1, 2, 3}) {
             stage.place(bystander("B" + std::to_string(step)), kShooterCell + MapPoint(step, 0));
         }
-        SuperItem* ball = thrower->carry("Bowling Ball");
-        RangedAttack* shot = throwOf(thrower, ball);
+        engine::RefPtr<SuperItem> ball = thrower->carry("Bowling Ball");
+        engine::RefPtr<RangedAttack> shot = throwOf(thrower, ball);
         shot->setTargetLocation(kShooterCell + MapPoint(3, 0));
         ASSERT_FLOAT_EQ(1.0f, shot->utilityOfExecution());
         turn_test::seedForDraws({d100(70, false), d100(70, false), d100(70, false), d100(50, true)});
@@ -393,7 +396,7 @@ TEST_F(RangedAttackTest, ImpactsSpreadEvenlyOverTheFlight) {
 TEST_F(RangedAttackTest, ASmokeBombAtTheThrowersOwnCellLandsAtOnce) {
     Recorder* tap = Recorder::create({MessageTypeLogRequested, MessageTypeActorActionEnded});
     Archer* scoundrel = stage.place(Archer::create(nullptr, "Bob"), kShooterCell);
-    RangedAttack* smoke = smokeBomb(scoundrel);
+    engine::RefPtr<RangedAttack> smoke = smokeBomb(scoundrel);
     smoke->setTargetLocation(kShooterCell);
     ASSERT_FLOAT_EQ(1.0f, smoke->utilityOfExecution());
     fire(smoke, kShooterCell, true);
@@ -422,7 +425,7 @@ TEST_F(RangedAttackTest, SoundsGoByShooterProjectileAndWeapon) {
     const auto player = [](const char* weapon, const char* carried) {
         return [weapon, carried](LevelStage& level) {
             Archer* archer = level.place(Archer::create(weapon), kShooterCell);
-            SuperItem* item = archer->carry(carried);
+            engine::RefPtr<SuperItem> item = archer->carry(carried);
             return weapon != nullptr ? weaponShot(archer) : throwOf(archer, item);
         };
     };
@@ -446,7 +449,7 @@ TEST_F(RangedAttackTest, SoundsGoByShooterProjectileAndWeapon) {
         SCOPED_TRACE(c.name);
         reopen();
         stage.place(bystander("T", TeamPlayers), kShooterCell + MapPoint(2, 0));
-        RangedAttack* shot = c.shooter(stage);
+        engine::RefPtr<RangedAttack> shot = c.shooter(stage);
         shot->setTargetLocation(kShooterCell + MapPoint(2, 0));
         ASSERT_FLOAT_EQ(1.0f, shot->utilityOfExecution());
         engine::LogCapture log;
@@ -509,7 +512,7 @@ TEST_F(RangedAttackTest, WhatFliesForEachShot) {
         Recorder* tap = Recorder::create({MessageTypeAttackConnected});
         const MapPoint target = kShooterCell + MapPoint(3, 0);
         stage.place(bystander("T", TeamPlayers), target);
-        RangedAttack* shot = c.shooter(stage);
+        engine::RefPtr<RangedAttack> shot = c.shooter(stage);
         shot->setTargetLocation(target);
         ASSERT_FLOAT_EQ(1.0f, shot->utilityOfExecution());
         fire(shot, target, true);
@@ -540,6 +543,30 @@ TEST_F(RangedAttackTest, WhatFliesForEachShot) {
             EXPECT_EQ(nullptr, flying->getParent()) << "taken off at the impact";
         }
     }
+}
+
+TEST_F(RangedAttackTest, TheBullyCallsOutAsItShoots) {
+    Monster* bully = stage.place(gunner("Bully"), kShooterCell);
+    stage.place(bystander("T", TeamPlayers), kShooterCell + MapPoint(2, 0));
+    const std::size_t children = bully->getChildrenCount();
+    engine::RefPtr<RangedAttack> shot = RangedAttack::create(bully, monsterModel("Orange Fireball"));
+    ASSERT_EQ(children + 1, bully->getChildrenCount());
+    engine::Node* quote = bully->getChildren().back().get();
+    EXPECT_EQ(3, quote->getZOrder());
+    EXPECT_EQ(engine::Vec2(18, 42), quote->getPosition());
+    EXPECT_FALSE(quote->isVisible());
+    shot->setTargetLocation(kShooterCell + MapPoint(2, 0));
+    ASSERT_FLOAT_EQ(1.0f, shot->utilityOfExecution());
+    fire(shot, kShooterCell + MapPoint(2, 0), false);
+    advance(0.2, 0.05f);
+    EXPECT_TRUE(quote->isVisible());
+    advance(0.5, 0.05f);
+    EXPECT_FALSE(quote->isVisible());
+
+    Monster* other = stage.place(gunner("Rat"), MapPoint(3, 3));
+    const std::size_t ratChildren = other->getChildrenCount();
+    RangedAttack::create(other, monsterModel("Orange Fireball"));
+    EXPECT_EQ(ratChildren, other->getChildrenCount());
 }
 
 }  // namespace

@@ -139,7 +139,7 @@ TEST_F(RangedImpactTest, ThrownAndMonsterBlows) {
         monster->setRangedCritMultiplier(3);
         monster->setRangedDamageType(DmgTypeFire);
         stage.place(bystander("T", TeamPlayers), MapPoint(5, 3));
-        RangedAttack* shot = RangedAttack::create(
+        engine::RefPtr<RangedAttack> shot = RangedAttack::create(
             monster,
             monsterModel("Orange Fireball", "",
                          {"Connect|5|Poison|1|3|stack", "Crit|5|Poison|1|3|stack", "Crit|5|Burn|1|3|stack"}));
@@ -219,7 +219,7 @@ TEST_F(RangedImpactTest, AThrownPieceLandsOrBreaks) {
         Archer* thrower = stage.place(Archer::create(nullptr), kShooterCell);
         stage.place(bystander("B"), kShooterCell + MapPoint(1, 0));
         stage.place(bystander("T"), kTargetCell);
-        SuperItem* item = thrower->carry(c.item, c.count);
+        engine::RefPtr<SuperItem> item = thrower->carry(c.item, c.count);
         turn_test::seedForDraws({d100(70, c.caught), d100(70, false)});
         aimAndFire(throwOf(thrower, item), kTargetCell, false);
         advance(0.2);
@@ -248,8 +248,8 @@ TEST_F(RangedImpactTest, APieceWithNowhereToLandStaysWithTheThrower) {
             }
         }
         thrower->carry("Brittle Rock");
-        SuperItem* rock = thrower->carry("Rock", count);
-        RangedAttack* shot = throwOf(thrower, rock);
+        engine::RefPtr<SuperItem> rock = thrower->carry("Rock", count);
+        engine::RefPtr<RangedAttack> shot = throwOf(thrower, rock);
         shot->setTargetLocation(MapPoint(3, 1));
         ASSERT_FLOAT_EQ(1.0f, shot->utilityOfExecution());
         engine::LogCapture log;
@@ -270,7 +270,7 @@ TEST_F(RangedImpactTest, AMarksmanPinsTheTargetAgainstWalls) {
     turn_test::TestActor* target = stage.place(bystander("T"), kTargetCell);
     stage.wall(kTargetCell + MapPoint(0, 1));
     stage.wall(kTargetCell + MapPoint(1, 0));
-    RangedAttack* shot = weaponShot(archer);
+    engine::RefPtr<RangedAttack> shot = weaponShot(archer);
     shot->setTargetLocation(kTargetCell);
 
     const long plain = seedWith({});
@@ -311,7 +311,7 @@ TEST_F(RangedImpactTest, AnExplosionStrikesEachCellOfItsArea) {
             ogre->addTileLocationRelativeToOrigin(offset);
         }
         stage.place(ogre, kTargetCell);
-        RangedAttack* shot = throwOf(thrower, thrower->carry(c.item));
+        engine::RefPtr<RangedAttack> shot = throwOf(thrower, thrower->carry(c.item));
         engine::LogCapture log;
         turn_test::seedForDraws({d100(70, false)});
         aimAndFire(shot, kTargetCell, false);
@@ -342,7 +342,7 @@ TEST_F(RangedImpactTest, ASmokeBombLaysAFieldOfSmoke) {
     Recorder* tap = Recorder::create(
         {MessageTypeLogRequested, MessageTypeActionStepFinished, MessageTypeActorActionEnded});
     Archer* scoundrel = stage.place(Archer::create(nullptr, "Scoundrel"), kShooterCell);
-    RangedAttack* smoke = smokeBomb(scoundrel);
+    engine::RefPtr<RangedAttack> smoke = smokeBomb(scoundrel);
     smoke->getModel()->level = 2;
     aimAndFire(smoke, kTargetCell, false);
     advance(0.3);
@@ -369,7 +369,7 @@ TEST_F(RangedImpactTest, AShotWhoseTargetsAllLeftEndsOnTheTargetLocation) {
             Recorder* tap = Recorder::create({MessageTypeActionStepFinished, MessageTypeActorActionEnded});
             Archer* thrower = stage.place(Archer::create(nullptr), kShooterCell);
             turn_test::TestActor* target = stage.place(bystander("T"), kTargetCell);
-            RangedAttack* shot = throwOf(thrower, thrower->carry(item));
+            engine::RefPtr<RangedAttack> shot = throwOf(thrower, thrower->carry(item));
             shot->setTargetLocation(kTargetCell);
             ASSERT_FLOAT_EQ(1.0f, shot->utilityOfExecution());
             target->setHealth(0.0f);
@@ -397,7 +397,7 @@ TEST_F(RangedImpactTest, AShotWhoseShooterIsGoneStillReportsAndEnds) {
     for (int step : {1, 2, 3}) {
         stage.place(bystander("B" + std::to_string(step)), kShooterCell + MapPoint(step, 0));
     }
-    RangedAttack* shot = throwOf(thrower, thrower->carry("Bowling Ball"));
+    engine::RefPtr<RangedAttack> shot = throwOf(thrower, thrower->carry("Bowling Ball"));
     shot->setTargetLocation(kShooterCell + MapPoint(3, 0));
     ASSERT_FLOAT_EQ(1.0f, shot->utilityOfExecution());
     turn_test::seedForDraws({d100(70, false), d100(70, false), d100(70, false), d100(50, true)});
@@ -421,7 +421,7 @@ TEST_F(RangedImpactTest, AShieldSendsTheShotBack) {
     Monster* rat = stage.place(gunner("Rat"), kShooterCell);
     turn_test::TestActor* knight = stage.place(bystander("Knight", TeamPlayers), kTargetCell);
     shield(knight);
-    RangedAttack* shot = RangedAttack::create(rat, monsterModel("Orange Fireball"));
+    engine::RefPtr<RangedAttack> shot = RangedAttack::create(rat, monsterModel("Orange Fireball"));
     turn_test::seedForDraws({kAnyRoll, kAnyRoll, d100(50, true)});
     aimAndFire(shot, kTargetCell, false);
     advance(1.0);
@@ -454,7 +454,7 @@ TEST_F(RangedImpactTest, AReturnedShotFliesBackAfterTheShotEnds) {
     turn_test::TestActor* knight =
         stage.place(bystander("Knight", TeamPlayers), kShooterCell + MapPoint(3, 0));
     shield(knight);
-    RangedAttack* shot = RangedAttack::create(rat, monsterModel("Orange Fireball"));
+    engine::RefPtr<RangedAttack> shot = RangedAttack::create(rat, monsterModel("Orange Fireball"));
     turn_test::seedForDraws({kAnyRoll, kAnyRoll, d100(50, true), d100(50, true), d100(50, false)});
     aimAndFire(shot, kShooterCell + MapPoint(3, 0), true);
     advance(3.0, 0.02f);
@@ -483,7 +483,7 @@ TEST_F(RangedImpactTest, AReturnedExplosionStrikesItsAreaOnce) {
         knight->setMaxHealth(100.0f);
         knight->setHealth(100.0f);
         shield(knight);
-        RangedAttack* shot = throwOf(thrower, thrower->carry("Fire Flask"));
+        engine::RefPtr<RangedAttack> shot = throwOf(thrower, thrower->carry("Fire Flask"));
         turn_test::seedForDraws({d100(70, false), d100(50, true)});
         aimAndFire(shot, kTargetCell, animated);
         EXPECT_EQ(10, shot->getModel()->numResponses);
@@ -505,7 +505,7 @@ TEST_F(RangedImpactTest, AReturnLeavesTheShotsOwnFlightAlone) {
     shield(knight);
     stage.place(bystander("B2"), kShooterCell + MapPoint(2, 0));
     stage.place(bystander("T"), kShooterCell + MapPoint(3, 0));
-    SuperItem* ball = thrower->carry("Bowling Ball");
+    engine::RefPtr<SuperItem> ball = thrower->carry("Bowling Ball");
     turn_test::seedForDraws(
         {d100(70, false), d100(70, false), d100(70, false), d100(50, true), d100(50, true)});
     aimAndFire(throwOf(thrower, ball), kShooterCell + MapPoint(3, 0), true);
@@ -525,7 +525,7 @@ TEST_F(RangedImpactTest, AReturnLeavesTheShotsOwnFlightAlone) {
     thrower = stage.place(Archer::create(nullptr, "Bob"), kShooterCell);
     knight = stage.place(bystander("Knight", TeamPlayers), kTargetCell);
     shield(knight);
-    SuperItem* rock = thrower->carry("Rock");
+    engine::RefPtr<SuperItem> rock = thrower->carry("Rock");
     turn_test::seedForDraws({d100(70, false), d100(50, true)});
     aimAndFire(throwOf(thrower, rock), kTargetCell, true);
     advance(3.0, 0.02f);
@@ -602,7 +602,7 @@ TEST_F(RangedImpactTest, ShotsKeepTheContract) {
                 action_contract::expectContract(
                     [&](LevelStage& level) {
                         useRangedFixtures();
-                        RangedAttack* shot = contract.furnish(level);
+                        engine::RefPtr<RangedAttack> shot = contract.furnish(level);
                         shot->setTargetLocation(contract.target);
                         shot->utilityOfExecution();
                         if (leaves && !shot->getStruckActors().empty()) {
@@ -611,7 +611,7 @@ TEST_F(RangedImpactTest, ShotsKeepTheContract) {
                             level.map()->removeDeadActorFromMap(first);
                         }
                         action_contract::Stage staged;
-                        staged.action = shot;
+                        staged.action = shot.get();
                         return staged;
                     },
                     seed);
