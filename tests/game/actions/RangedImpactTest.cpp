@@ -444,6 +444,21 @@ TEST_F(RangedImpactTest, AShieldSendsTheShotBack) {
     EXPECT_EQ(nullptr, tap->entries[0].message->objectForArg(MessageArgActor)) << "taken out of the message";
 }
 
+// A shield asked to register again still hears each blow once: one roll, which here keeps the shot.
+TEST_F(RangedImpactTest, AShieldRegisteredTwiceRollsOncePerBlow) {
+    Monster* rat = stage.place(gunner("Rat"), kShooterCell);
+    turn_test::TestActor* knight = stage.place(bystander("Knight", TeamPlayers), kTargetCell);
+    engine::RefPtr<ProjectileReflectorController> guard =
+        ProjectileReflectorController::createProjectileReflectorController(8);
+    postBuffApplied(knight, guard.get());
+    ASSERT_TRUE(guard->isRegistered());
+    guard->registerForMessages();
+    turn_test::seedForDraws({kAnyRoll, kAnyRoll, d100(50, false), d100(50, true)});
+    aimAndFire(RangedAttack::create(rat, monsterModel("Orange Fireball")), kTargetCell, false);
+    advance(1.0);
+    EXPECT_EQ(0, stage.timesPlayed("skill-hymnal-reflect.wav"));
+}
+
 // With animation the returned projectile flies back (120 points at 300 a second) after the shot has
 // ended; the shooter's own shield sends it back once more.
 TEST_F(RangedImpactTest, AReturnedShotFliesBackAfterTheShotEnds) {
