@@ -34,6 +34,22 @@ public:
     virtual void setActor(Actor* actor);
     // A new autoreleased array: the replace model, then the stack models, then the extend queue.
     virtual engine::Array* getBuffModels() const;
+    // True when `test` holds for one of the models, asked in the order of getBuffModels. It walks the
+    // lists in place, for questions asked at every message; `test` must not change the lists.
+    template <typename Test>
+    bool anyBuffModel(Test test) const {
+        if (replaceModel_ && test(replaceModel_.get())) {
+            return true;
+        }
+        for (const engine::Array* models : {stackModels_.get(), extendQueue_.get()}) {
+            for (engine::Ref* model : *models) {
+                if (test(static_cast<BuffModel*>(model))) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
 
     // Restore: binds the actor, files the saved models (Extend ones into the queue) and registers.
     // Nothing is applied.

@@ -82,12 +82,8 @@ void StatBuffController::updateWithMessage(VTLMessage* message) {
 }
 
 bool StatBuffController::holdsSleep() const {
-    engine::RefPtr<engine::Array> models = getBuffModels();
-    for (engine::Ref* model : *models) {
-        auto* statModel = dynamic_cast<StatBuffModel*>(model);
-        if (statModel != nullptr && statModel->isSleep()) {
-            return true;
-        }
-    }
-    return false;
+    return anyBuffModel([](BuffModel* model) {
+        auto* statModel = engine::refAs<StatBuffModel>(model);
+        return statModel != nullptr && statModel->isSleep();
+    });
 }
