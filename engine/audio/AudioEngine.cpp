@@ -38,22 +38,36 @@ void AudioEngine::setDevice(AudioDevice* newDevice) {
     device().setEffectsVolume(effectsVolume_);
 }
 
-std::string AudioEngine::soundPath(const std::string& file) const {
+const std::string& AudioEngine::soundPath(std::string_view file) const {
+    const std::string& root = FileUtils::getInstance().getResourceRoot();
+    if (root != resolvedRoot_) {
+        resolvedPaths_.clear();
+        resolvedRoot_ = root;
+    }
+    auto resolved = resolvedPaths_.find(file);
+    if (resolved == resolvedPaths_.end()) {
+        resolved = resolvedPaths_.emplace(std::string(file), findSoundPath(file)).first;
+    }
+    return resolved->second;
+}
+
+std::string AudioEngine::findSoundPath(std::string_view file) const {
     FileUtils& files = FileUtils::getInstance();
-    std::string path = files.findFilename(file);
+    const std::string name(file);
+    std::string path = files.findFilename(name);
     // Tracks named as ".mp3" ship as Ogg Vorbis under the same stem.
     constexpr std::string_view kMp3 = ".mp3";
-    if (path.empty() && file.size() > kMp3.size() && file.ends_with(kMp3)) {
-        path = files.findFilename(file.substr(0, file.size() - kMp3.size()) + ".ogg");
+    if (path.empty() && name.size() > kMp3.size() && name.ends_with(kMp3)) {
+        path = files.findFilename(name.substr(0, name.size() - kMp3.size()) + ".ogg");
     }
     if (path.empty()) {
-        logOnce("sound:" + file, "sound '%s' not played: no such file in the resources", file.c_str());
+        logOnce("sound:" + name, "sound '%s' not played: no such file in the resources", name.c_str());
     }
     return path;
 }
 
 void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
-    std::string path = soundPath(file);
+    const std::string& path = soundPath(file);
     if (path.empty()) {
         device().stopMusic();
         return;
@@ -85,8 +99,8 @@ void AudioEngine::setBackgroundMusicVolume(float volume) {
     device().setMusicVolume(musicVolume_);
 }
 
-unsigned AudioEngine::playEffect(const std::string& file, bool loop) {
-    std::string path = soundPath(file);
+unsigned AudioEngine::playEffect(std::string_view file, bool loop) {
+    const std::string& path = soundPath(file);
     if (path.empty()) {
         return 0;
     }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/headless/NullAudioDevice.h"
 
@@ -31,7 +34,7 @@ public:
     float getBackgroundMusicVolume() const { return musicVolume_; }
 
     // An id for `stopEffect`, or 0 when nothing plays.
-    unsigned playEffect(const std::string& file, bool loop = false);
+    unsigned playEffect(std::string_view file, bool loop = false);
     void stopEffect(unsigned id);
     void stopAllEffects();
     void setEffectsVolume(float volume);
@@ -40,11 +43,23 @@ public:
 private:
     AudioEngine() = default;
     AudioDevice& device() const;
-    std::string soundPath(const std::string& file) const;
+    // The full path of the file, or "" when it cannot be played.
+    const std::string& soundPath(std::string_view file) const;
+    std::string findSoundPath(std::string_view file) const;
+
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
 
     // Stands in while no device is set.
     mutable NullAudioDevice silence_;
     AudioDevice* device_ = nullptr;
+    // What each name resolved to, found or not, in the resource root of `resolvedRoot_`. The shipped
+    // files do not change while the game runs, and a sound plays at nearly every blow: asking the file
+    // system each time costs more than the rest of the blow. A new root starts afresh.
+    mutable std::string resolvedRoot_;
+    mutable std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> resolvedPaths_;
     float musicVolume_ = 1.0f;
     float effectsVolume_ = 1.0f;
 };

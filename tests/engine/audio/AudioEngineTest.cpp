@@ -120,6 +120,29 @@ TEST_F(SoundEffects, MissingOrRefusedFilesAreSilentAndLogOncePerName) {
     EXPECT_EQ(device_.getMusicFile(), "");
 }
 
+// Names are resolved once per resource root: a root set later is looked up afresh, whether the name
+// was found before or not.
+TEST_F(SoundEffects, ANewResourceRootResolvesNamesAfresh) {
+    audio().playEffect("hit.wav");
+    {
+        audiotest::TemporaryResources without;
+        EXPECT_EQ(audio().playEffect("hit.wav"), 0u);
+        EXPECT_EQ(audio().playEffect("drum.wav"), 0u);
+    }
+    audiotest::TemporaryResources with;
+    const std::string hit = with.add("hit.wav", "");
+    const std::string drum = with.add("drum.wav", "");
+    for (const char* name : {"hit.wav", "drum.wav", "drum.wav"}) {
+        audio().playEffect(name);
+    }
+
+    Names played;
+    for (const AudioCall& call : device_.calls()) {
+        played.push_back(call.file);
+    }
+    EXPECT_EQ(played, (Names{hitPath_, hit, drum, drum}));
+}
+
 using AudioVolumes = AudioEngineTest;
 
 TEST_F(AudioVolumes, AreClampedAndHandedToTheDevice) {
