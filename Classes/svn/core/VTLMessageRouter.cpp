@@ -38,27 +38,21 @@ void VTLMessageRouter::routeMessages() {
 void VTLMessageRouter::deliver(VTLMessage* message) {
     // The snapshot keeps this delivery independent of registrations made by the receivers, and keeps
     // every receiver alive until its turn has passed.
-    ReceiverList snapshot = receiverSnapshot(message->getType());
-    for (engine::RefPtr<VTLController>& receiver : snapshot) {
+    takeReceiverSnapshot(message->getType());
+    for (engine::RefPtr<VTLController>& receiver : snapshot_) {
         receiver->updateWithMessage(message);
         receiver.reset();
     }
+    snapshot_.clear();
 }
 
-VTLMessageRouter::ReceiverList VTLMessageRouter::receiverSnapshot(_messageType type) const {
-    ReceiverList snapshot;
-    auto prioritized = prioritizedReceivers_.find(type);
-    auto normal = normalReceivers_.find(type);
-    std::size_t size = (prioritized != prioritizedReceivers_.end() ? prioritized->second.size() : 0) +
-                       (normal != normalReceivers_.end() ? normal->second.size() : 0);
-    snapshot.reserve(size);
-    if (prioritized != prioritizedReceivers_.end()) {
-        snapshot.insert(snapshot.end(), prioritized->second.begin(), prioritized->second.end());
+void VTLMessageRouter::takeReceiverSnapshot(_messageType type) {
+    for (const ReceiverMap* receivers : {&prioritizedReceivers_, &normalReceivers_}) {
+        auto list = receivers->find(type);
+        if (list != receivers->end()) {
+            snapshot_.insert(snapshot_.end(), list->second.begin(), list->second.end());
+        }
     }
-    if (normal != normalReceivers_.end()) {
-        snapshot.insert(snapshot.end(), normal->second.begin(), normal->second.end());
-    }
-    return snapshot;
 }
 
 void VTLMessageRouter::registerControllerForUpdates(VTLController* controller,

@@ -39,11 +39,15 @@ private:
     VTLMessageRouter() = default;
     void routeMessages();
     void deliver(VTLMessage* message);
-    ReceiverList receiverSnapshot(_messageType type) const;
+    // Fills `snapshot_` with the type's prioritized receivers, then its normal ones.
+    void takeReceiverSnapshot(_messageType type);
     static void removeFirstEntry(ReceiverMap& receivers, VTLController* controller, _messageType type);
 
     std::deque<engine::RefPtr<VTLMessage>> queue_;
     ReceiverMap normalReceivers_;
     ReceiverMap prioritizedReceivers_;
+    // Deliveries never nest (what a receiver posts waits in the queue), so one buffer serves every
+    // delivery and a message costs no allocation for its list of receivers.
+    ReceiverList snapshot_;
     bool routing_ = false;
 };
