@@ -25,7 +25,6 @@ bool LabelAtlas::initWithString(const std::string& text, const std::string& char
         log("picture font '%s' not made: cells of %d x %d", charMapFile.c_str(), itemWidth, itemHeight);
         return false;
     }
-    charMapFile_ = charMapFile;
     itemWidth_ = itemWidth;
     itemHeight_ = itemHeight;
     startChar_ = startCharMap;
@@ -59,7 +58,8 @@ bool LabelAtlas::cellFor(unsigned char character, int& cellX, int& cellY) const 
 
 void LabelAtlas::draw(Renderer& renderer, const AffineTransform& nodeToWindow) {
     if (!hasPicture()) {
-        Placeholder::draw(renderer, *this, nodeToWindow, charMapFile_);
+        static const std::string unnamed;
+        Placeholder::draw(renderer, *this, nodeToWindow, texture_ ? texture_->getName() : unnamed);
         return;
     }
     TriangleDraw glyphs;

@@ -36,7 +36,8 @@ private:
     bool cellFor(unsigned char character, int& cellX, int& cellY) const;
 
     std::string text_;
-    std::string charMapFile_;
+    // A missing picture is a placeholder texture under the font's name, which also names the placeholder
+    // drawn in its stead.
     RefPtr<Texture> texture_;
     int itemWidth_ = 0;
     int itemHeight_ = 0;

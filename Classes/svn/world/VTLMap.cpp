@@ -853,30 +853,36 @@ MaskNode* VTLMap::getMaskOverlay() const {
 
 // --- Numbers, icons and fades ---
 
+// A busy turn shows numbers by the hundred, so each is made without formatting or building lists: the
+// font names are made once, and the rise, the fade and the hide are chained two by two as a sequence
+// of three would chain them.
 void VTLMap::displayDamageOverActor(Actor* actor, int amount, bool big) {
-    displayNumberApplicationOverActor(actor, amount, "pixelfont-red.png", big);
+    static const std::string red = "pixelfont-red.png";
+    displayNumberApplicationOverActor(actor, amount, red, big);
 }
 
 void VTLMap::displayHealOverActor(Actor* actor, int amount, bool big) {
-    displayNumberApplicationOverActor(actor, amount, "pixelfont-green.png", big);
+    static const std::string green = "pixelfont-green.png";
+    displayNumberApplicationOverActor(actor, amount, green, big);
 }
 
-void VTLMap::displayNumberApplicationOverActor(Actor* actor, int amount, const char* font, bool big) {
-    if (actor == nullptr || font == nullptr) {
+void VTLMap::displayNumberApplicationOverActor(Actor* actor, int amount, const std::string& font, bool big) {
+    if (actor == nullptr) {
         return;
     }
-    char text[16];
-    std::snprintf(text, sizeof(text), "%i", amount);
-    engine::LabelAtlas* label = engine::LabelAtlas::create(text, font, 12, 15, '-');
+    engine::LabelAtlas* label = engine::LabelAtlas::create(std::to_string(amount), font, 12, 15, '-');
     if (engine::Texture* texture = label->getTexture()) {
         texture->setAliasTexParameters();
     }
     numbersLayer_->addChild(label, actor->getZOrder() + kNumberZAboveActor);
     label->setPosition(actor->getPosition() + engine::Vec2(0.0f, 10.0f));
     label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    label->runAction(engine::Sequence::create(
-        engine::EaseSineOut::create(engine::MoveBy::create(1.0f, engine::Vec2(0.0f, 16.0f))),
-        engine::FadeOut::create(0.4f), engine::Hide::create(), nullptr));
+    engine::FiniteTimeAction* rise =
+        engine::EaseSineOut::create(engine::MoveBy::create(1.0f, engine::Vec2(0.0f, 16.0f)));
+    engine::FiniteTimeAction* fade = engine::FadeOut::create(0.4f);
+    engine::FiniteTimeAction* hide = engine::Hide::create();
+    engine::Sequence* riseAndFade = engine::Sequence::createWithTwoActions(rise, fade);
+    label->runAction(engine::Sequence::createWithTwoActions(riseAndFade, hide));
     if (big) {
         label->runAction(engine::EaseSineOut::create(engine::ScaleTo::create(0.4f, 2.0f)));
     }

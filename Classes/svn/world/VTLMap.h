@@ -346,7 +346,7 @@ public:
     // Rising numbers over an actor: red damage, green healing, twice the size when big.
     void displayDamageOverActor(Actor* actor, int amount, bool big);
     void displayHealOverActor(Actor* actor, int amount, bool big);
-    void displayNumberApplicationOverActor(Actor* actor, int amount, const char* font, bool big);
+    void displayNumberApplicationOverActor(Actor* actor, int amount, const std::string& font, bool big);
     // The icon of the event over the actor; an event outside 1 to 13 shows nothing and logs once.
     void displayEventOverActor(Actor* actor, int event);
     // Removes the hidden numbers and icons at the front of the numbers layer, up to the first one still
