@@ -10,11 +10,13 @@
 #include "svn/core/MapPoint.h"
 #include "svn/core/VTLDirection.h"
 
+class Actor;
 class SuperItem;
 
 // The record of one blow against one actor. It travels by reference with messages 25, 26 and 58: the
 // receivers that run before the struck actor's controller may change it, and resolution writes the
-// final whole damage back into it. Senders and resolution use the fields directly.
+// final whole damage back into it. Senders and resolution use the fields directly. Records live only
+// while a blow travels; they are never saved.
 class AttackInfo : public engine::Ref {
 public:
     // A new autoreleased record with an empty buff array.
@@ -28,7 +30,8 @@ public:
                MapPoint knockbackLanding, const std::string& description, SuperItem* weapon);
     ~AttackInfo() override;
 
-    // The cell the blow comes from; whoever stands there is credited as the attacker.
+    // The cell the blow comes from; whoever stands there is credited as the attacker unless `attacker`
+    // names a living one.
     MapPoint source;
     _atkRng range;
     // Before resistance; the final whole damage after resolution.
@@ -50,4 +53,7 @@ public:
     engine::WeakRef<SuperItem> weapon;
     // The start of the log line; resolution appends the outcome.
     std::string description;
+    // The actor credited with the blow while it lives, for a sender that is not standing on the source
+    // cell (a charger is off the level during its run); none by default.
+    engine::WeakRef<Actor> attacker;
 };

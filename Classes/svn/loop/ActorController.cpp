@@ -372,7 +372,7 @@ void ActorController::defendAgainstAttack(AttackInfo* record) {
         return;
     }
     engine::RefPtr<Actor> keep(defender);
-    Actor* attacker = map->actorAtPoint(record->source);
+    Actor* attacker = creditedAttacker(record, map);
     defender->setLastAttacker(attacker);
     const int hitChance = hitChanceAgainst(record);
     std::string logText = record->description;
@@ -426,6 +426,12 @@ void ActorController::defendAgainstAttack(AttackInfo* record) {
         postBuffApplied(defender, buff);
     }
     playHurtAnimation(!knockedBack);
+}
+
+// The record's own attacker while it lives, else whoever stands on the source cell.
+Actor* ActorController::creditedAttacker(const AttackInfo* record, VTLMap* map) const {
+    Actor* named = record->attacker.get();
+    return named != nullptr && named->getHealth() > 0.0f ? named : map->actorAtPoint(record->source);
 }
 
 // A flying monster evades what does not come from afar; players get no such bonus.

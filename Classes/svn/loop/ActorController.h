@@ -16,6 +16,7 @@ class MoveTurnAction;
 class PassAction;
 class TurnAction;
 class TurnActionModel;
+class VTLMap;
 class VTLMessage;
 
 // Speaks for one actor on the bus. It owns the actor's turn actions (a move, a pass and one action per
@@ -100,6 +101,7 @@ private:
     void actorDeathReported(VTLMessage* message);
 
     // The steps of one resolution, in order.
+    Actor* creditedAttacker(const AttackInfo* record, VTLMap* map) const;
     int hitChanceAgainst(const AttackInfo* record) const;
     bool blocks(AttackInfo* record);
     float resistedDamage(const AttackInfo* record) const;

@@ -314,12 +314,12 @@ void VTLMap::moveActorToPoint(Actor* actor, MapPoint point) {
     for (std::size_t index = 0; index < actor->getNumMapPoints(); ++index) {
         const MapPoint cell = actor->getMapPointAtIndex(index);
         VTLTile* tile = tileToChange(cell, "moveActorToPoint");
-        if (tile == nullptr) {
+        // A tile that records someone else by now (a charger that landed where a victim slides away
+        // from) keeps its actor.
+        if (tile == nullptr || tile->getActor() != actor) {
             continue;
         }
-        if (Actor* standing = tile->getActor()) {
-            actorExitedTile(standing, cell);
-        }
+        actorExitedTile(actor, cell);
         tile->setActor(nullptr);
     }
     actor->setMapPoint(point);

@@ -224,9 +224,10 @@ public:
     // With the actor's origin moved to the point and its other cells alike, every cell it would cover
     // is on the grid and can be entered; the actor's own present cells count as occupied.
     bool canActorMoveToPoint(Actor* actor, MapPoint point);
-    // Takes the actor off its cells (each tile's actor hears it leave), moves its origin to the point
-    // and enters it on the new cells, reordering its node by row. Checks nothing; the node is not moved
-    // on screen. Cells off the grid are skipped with a log line.
+    // Takes the actor off the cells that record it (it hears itself leave each), moves its origin to
+    // the point and enters it on the new cells, reordering its node by row. A tile that records another
+    // actor by now keeps it. Checks nothing else; the node is not moved on screen. Cells off the grid
+    // are skipped with a log line.
     void moveActorToPoint(Actor* actor, MapPoint point);
     // Enters an actor whose node is already on the level on every cell it covers.
     void addActor(Actor* actor);

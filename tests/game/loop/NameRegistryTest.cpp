@@ -192,7 +192,16 @@ TEST_F(NameRegistryTest, AFilledActionRowBuildsItsClass) {
         TurnActionNameRegistry::getInstance().build(TestActor::create(), makeAttackTurnActionModel("0"));
     EXPECT_NE(nullptr, dynamic_cast<Attack*>(built));
     EXPECT_TRUE(TurnActionNameRegistry::getInstance().isFilled("Attack"));
-    EXPECT_FALSE(TurnActionNameRegistry::getInstance().isFilled("Bite"));
+}
+
+// A row whose class is not in this build yet; empty once every row is filled.
+std::string unfilledActionRow() {
+    for (const TurnActionNameRegistry::Row& row : TurnActionNameRegistry::rows()) {
+        if (!TurnActionNameRegistry::getInstance().isFilled(row.name)) {
+            return row.name;
+        }
+    }
+    return "";
 }
 
 TEST_F(NameRegistryTest, AnUnfilledRowAnswersNoneLikeAnUnknownNameWithOneLogLine) {
@@ -203,8 +212,12 @@ TEST_F(NameRegistryTest, AnUnfilledRowAnswersNoneLikeAnUnknownNameWithOneLogLine
         EXPECT_EQ(nullptr, restore(name, model, actor)) << name;
         EXPECT_EQ(1u, log.lines().size()) << name;
     }
-    TurnActionModel* model2 = makeTurnActionModel("Satan Swipe", 3, 0, 1, 0);
-    for (const char* name : {"Satan Swipe", "attack"}) {
+    const std::string unfilled = unfilledActionRow();
+    TurnActionModel* model2 = makeTurnActionModel("attack", 3, 0, 1, 0);
+    for (const std::string& name : {unfilled, std::string("attack")}) {
+        if (name.empty()) {
+            continue;
+        }
         model2->setName(name);
         engine::LogCapture log;
         EXPECT_EQ(nullptr, TurnActionNameRegistry::getInstance().build(actor, model2)) << name;
