@@ -111,7 +111,7 @@ void HeadLaser::commonSetup() {
     for (int step = 0; step < kBeamCells; ++step) {
         cell = mapPointInDirection(cell, direction);
         if (Actor* standing = map->actorAtPoint(cell)) {
-            struck_.emplace_back(standing);
+            struck_.push_back({standing, cell});
         }
     }
     getModel()->numResponses = static_cast<int>(struck_.size());
@@ -134,22 +134,23 @@ void HeadLaser::beginExecutionNoAnimation() {
     delay(kQuickFire, this, &HeadLaser::castFinished);
 }
 
-// An actor that has left its cell since the aim is spared, and its report sent here.
+// An actor that has left its cell of the line since the aim is spared, and its report sent here.
 void HeadLaser::castFinished() {
     Actor* actor = getActor();
     VTLMap* map = VTLMap::getSharedMap();
     playSoundEffect("Laser.wav");
     beam_->runAction(engine::Sequence::create(engine::Show::create(), engine::DelayTime::create(kShowSeconds),
                                               engine::Hide::create()));
-    for (const engine::RefPtr<Actor>& standing : struck_) {
-        const bool stillThere = actor != nullptr && map != nullptr &&
-                                map->actorAtPoint(standing->getMapPoint()) == standing.get();
+    for (const Struck& struck : struck_) {
+        Actor* standing = struck.actor.get();
+        const bool stillThere =
+            actor != nullptr && map != nullptr && map->actorAtPoint(struck.cell) == standing;
         if (!stillThere) {
             postActionStepFinished();
             continue;
         }
         postAttackConnected(
-            standing.get(),
+            standing,
             AttackInfo::create(actor->getMapPoint(), AttackRangeRanged, kLaserDamage, 100, false, false,
                                DmgTypeGodly,
                                dominantDirectionToPoint(getTargetLocation(), actor->getMapPoint()), "",

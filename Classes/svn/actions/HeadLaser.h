@@ -4,6 +4,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
+#include "svn/core/MapPoint.h"
 #include "svn/loop/TurnAction.h"
 
 // A monster's beam from its head along one of the four directions, through walls: every actor on the
@@ -24,7 +25,12 @@ public:
     void castFinished();
 
     engine::Node* getBeam() const { return beam_.get(); }
-    const std::vector<engine::RefPtr<Actor>>& getStruckActors() const { return struck_; }
+    // The actors on the line at the aim, each with the cell of the line it stood on.
+    struct Struck {
+        engine::RefPtr<Actor> actor;
+        MapPoint cell;
+    };
+    const std::vector<Struck>& getStruckActors() const { return struck_; }
 
 protected:
     friend class TurnAction;
@@ -34,5 +40,5 @@ private:
     void buildBeam();
 
     engine::RefPtr<engine::Node> beam_;
-    std::vector<engine::RefPtr<Actor>> struck_;
+    std::vector<Struck> struck_;
 };
