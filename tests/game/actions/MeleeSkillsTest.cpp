@@ -265,6 +265,48 @@ TEST_F(MeleeSkillsTest, SkellyVengeanceWithoutKillsIsRefused) {
     EXPECT_EQ(std::vector<std::string>{"Get kills with backstabs first!"}, log->texts());
 }
 
+// The bite's and the vengeance's contract in both paths, at nobody, at a defender, at one whose shield
+// blocks, at one the bite eats and, for the bite, with the fist on and off around each blow.
+TEST_F(MeleeSkillsTest, BitesAndVengeanceKeepTheContract) {
+    stage.close();
+    struct BlowCase {
+        const char* name;
+        bool vengeance;
+        std::function<void(LevelStage&)> furnish;
+    };
+    const std::vector<BlowCase> cases = {
+        {"bite at nobody", false, [](LevelStage&) {}},
+        {"bite", false, [](LevelStage& level) { placeSkiller(level, target("Goblin", 100.0f), kRight); }},
+        {"bite blocked", false,
+         [](LevelStage& level) { placeSkiller(level, ShieldedTarget::create("Goblin"), kRight); }},
+        {"bite that may eat", false,
+         [](LevelStage& level) { placeSkiller(level, target("Goblin", 2.0f), kRight); }},
+        {"vengeance at nobody", true, [](LevelStage&) {}},
+        {"vengeance", true, [](LevelStage& level) { placeSkiller(level, target("Goblin", 100.0f), kRight); }},
+        {"vengeance blocked", true,
+         [](LevelStage& level) { placeSkiller(level, ShieldedTarget::create("Goblin"), kRight); }},
+    };
+    for (const BlowCase& blow : cases) {
+        SCOPED_TRACE(blow.name);
+        expectContractForSeeds([&](LevelStage& level) {
+            useSkillResources();
+            action_contract::Stage staged;
+            if (blow.vengeance) {
+                TestActor* scoundrel = placeSkiller(level, target("Scoundrel", 30.0f, TeamPlayers), kHere);
+                scoundrel->setBackstabCounter(1);
+                staged.action = vengeanceFor(scoundrel);
+            } else {
+                staged.action =
+                    biteFor(placeSkiller(level, playerOfClass(PlayerClassBruiser, "Bruiser Club"), kHere));
+            }
+            blow.furnish(level);
+            staged.action->setTargetLocation(kRight);
+            return staged;
+        });
+    }
+    open();
+}
+
 // --- Leap Attack ---
 
 LeapAttack* leapFor(Actor* actor) {
