@@ -15,7 +15,7 @@
 #include "engine/actions/Show.h"
 #include "svn/actions/ActionSteps.h"
 #include "svn/actions/AttackInfo.h"
-#include "svn/actions/FlightBearing.h"
+#include "svn/actions/Bearing.h"
 #include "svn/core/MessagePosting.h"
 #include "svn/core/Random.h"
 #include "svn/core/SoundEffects.h"
@@ -117,8 +117,9 @@ void Amafyst::beginExecutionNoAnimation() {
 void Amafyst::castFinished() {
     launcher_->runAction(engine::Sequence::createWithTwoActions(engine::DelayTime::create(kLauncherLingers),
                                                                 engine::Hide::create()));
-    const engine::Vec2 flight = VTLMap::centerOfPoint(getTargetLocation()) - crystal_->getPosition();
-    crystal_->setRotation(flightBearing(flight));
+    const engine::Vec2 aim = VTLMap::centerOfPoint(getTargetLocation());
+    const engine::Vec2 flight = aim - crystal_->getPosition();
+    crystal_->setRotation(bearingBetweenPoints(crystal_->getPosition(), aim));
     if (engine::Animation* spin = animations_->getAnimation("crystal-fist")) {
         crystal_->runAction(engine::RepeatForever::create(engine::Animate::create(spin)));
     }

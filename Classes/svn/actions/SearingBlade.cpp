@@ -13,7 +13,7 @@
 #include "engine/data/Array.h"
 #include "svn/actions/ActionSteps.h"
 #include "svn/actions/AttackInfo.h"
-#include "svn/actions/FlightBearing.h"
+#include "svn/actions/Bearing.h"
 #include "svn/core/LineTracing.h"
 #include "svn/core/MapPointObject.h"
 #include "svn/core/MessagePosting.h"
@@ -89,8 +89,9 @@ void SearingBlade::commonExec() {
     const engine::Vec2 offset = startOffset(actor->getDirection());
     blade_->setPosition(offset);
     ball_->setPosition(offset);
-    flight_ = VTLMap::centerOfPoint(wall) - (VTLMap::centerOfPoint(here) + offset);
-    blade_->setRotation(flightBearing(flight_));
+    const engine::Vec2 from = VTLMap::centerOfPoint(here) + offset;
+    flight_ = VTLMap::centerOfPoint(wall) - from;
+    blade_->setRotation(bearingBetweenPoints(from, VTLMap::centerOfPoint(wall)));
     flightSeconds_ = std::sqrt(flight_.x * flight_.x + flight_.y * flight_.y) / kPointsPerSecond;
     growBursts(actors->count() + 1);
 

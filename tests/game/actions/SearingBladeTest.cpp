@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "SkillTestSupport.h"
-#include "svn/actions/FlightBearing.h"
 #include "svn/actions/SearingBlade.h"
 #include "svn/effects/StatBuffController.h"
 #include "svn/effects/StatBuffModel.h"
@@ -25,22 +24,6 @@ SearingBlade* bladeFor(Actor* actor, int level = 1) {
     TurnActionModel* model = TurnActionModel::buildPlayerSkillTaM("Searing Blade");
     model->setLevel(level);
     return SearingBlade::create(actor, model);
-}
-
-TEST(FlightBearingTest, BearingsRunClockwiseFromUp) {
-    struct BearingCase {
-        engine::Vec2 vector;
-        float degrees;
-    };
-    const std::vector<BearingCase> cases = {
-        {{0, 10}, 0},   {{0, -10}, 180},      {{10, 0}, 90},     {{-10, 0}, 270},
-        {{10, 10}, 45}, {{10, -10}, 135},     {{-10, -10}, 225}, {{-10, 10}, 315},
-        {{0, 0}, 180},  {{20, 40}, 26.5651f}, {{0.5f, 10}, 0},   {{10, 0.4f}, 90.0002f},
-    };
-    for (const BearingCase& bearing : cases) {
-        EXPECT_NEAR(bearing.degrees, flightBearing(bearing.vector), 0.001f)
-            << bearing.vector.x << ", " << bearing.vector.y;
-    }
 }
 
 class SearingBladeTest : public ::testing::Test {
