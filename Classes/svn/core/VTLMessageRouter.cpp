@@ -115,6 +115,30 @@ void VTLMessageRouter::clear() {
     droppedNormal.swap(normalReceivers_);
     droppedPrioritized.swap(prioritizedReceivers_);
     droppedQueue.swap(queue_);
+    // A clear may come from inside a call of a dropped controller (the next level is built from a timed
+    // step of the old one); the pool keeps each of them until the frame ends, so none dies under a
+    // running call.
+    for (ReceiverMap* dropped : {&droppedNormal, &droppedPrioritized}) {
+        for (auto& entry : *dropped) {
+            for (engine::RefPtr<VTLController>& receiver : entry.second) {
+                receiver->retain();
+                receiver->autorelease();
+            }
+        }
+    }
+}
+
+std::vector<VTLController*> VTLMessageRouter::receiversOf(_messageType type) const {
+    std::vector<VTLController*> receivers;
+    for (const ReceiverMap* lists : {&prioritizedReceivers_, &normalReceivers_}) {
+        auto list = lists->find(type);
+        if (list != lists->end()) {
+            for (const engine::RefPtr<VTLController>& receiver : list->second) {
+                receivers.push_back(receiver.get());
+            }
+        }
+    }
+    return receivers;
 }
 
 void VTLMessageRouter::removeFirstEntry(ReceiverMap& receivers, VTLController* controller,

@@ -29,8 +29,11 @@ public:
     // Moves one entry of the controller from the normal list to the end of the prioritized list,
     // adding it there even when it was not in the normal list.
     void prioritizeController(VTLController* controller, _messageType type);
-    // Drops every list and every queued message. Controllers keep their own registered flags.
+    // Drops every list and every queued message. Controllers keep their own registered flags; the
+    // dropped ones are handed to the autorelease pool, so they live at least to the end of the frame.
     void clear();
+    // The receivers a message of the type would reach now, prioritized first, in delivery order.
+    std::vector<VTLController*> receiversOf(_messageType type) const;
 
 private:
     using ReceiverList = std::vector<engine::RefPtr<VTLController>>;

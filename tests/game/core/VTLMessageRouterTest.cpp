@@ -7,6 +7,7 @@
 #include "TestController.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "svn/core/VTLMessageRouter.h"
 
 namespace {
@@ -212,10 +213,13 @@ TEST_F(VTLMessageRouterTest, ClearDropsQueuedMessagesEvenWhenADroppedDestructorC
     registered("C", {MessageTypeActionStepFinished});
     TestController* d = registered("D", {MessageTypeTurnEnded});
     drainPool();  // the router's lists alone hold a, c and d
-    TestController* e = TestController::create("E", {MessageTypeActionStepFinished}, &log);
+    // Held here: the drain that ends d would otherwise end e first.
+    engine::RefPtr<TestController> e(TestController::create("E", {MessageTypeActionStepFinished}, &log));
+    int dDeaths = 0;
+    d->deaths = &dDeaths;
     // Dropped by the clear, d registers e and posts a step message: the one message e may hear.
-    d->onDestroy = [e] {
-        e->registerForMessages();
+    d->onDestroy = [late = e.get()] {
+        late->registerForMessages();
         post(MessageTypeActionStepFinished);
     };
     a->onMessage = [](VTLMessage*) {
@@ -224,10 +228,40 @@ TEST_F(VTLMessageRouterTest, ClearDropsQueuedMessagesEvenWhenADroppedDestructorC
         router()->clear();
     };
     post(MessageTypeLogRequested);
-    EXPECT_EQ(log, (Log{"A(39)", "E(17)"}));
+    EXPECT_EQ(log, (Log{"A(39)"}));
+    EXPECT_EQ(dDeaths, 0) << "the dropped controllers live to the end of the frame";
 
+    drainPool();
+    EXPECT_EQ(dDeaths, 1);
+    EXPECT_EQ(log, (Log{"A(39)", "E(17)"}));
     post(MessageTypeActionStepFinished);
     EXPECT_EQ(log, (Log{"A(39)", "E(17)", "E(17)"}));
+    e->unregisterForMessages();
+}
+
+TEST_F(VTLMessageRouterTest, AControllerClearedDuringItsOwnCallOutlivesTheCall) {
+    TestController* a = registered("A", {MessageTypeLogRequested});
+    int deaths = 0;
+    a->deaths = &deaths;
+    drainPool();
+    a->onMessage = [a, &deaths](VTLMessage*) {
+        router()->clear();
+        EXPECT_EQ(deaths, 0);
+        EXPECT_GE(a->getReferenceCount(), 1u);
+    };
+    post(MessageTypeLogRequested);
+    EXPECT_EQ(deaths, 0);
+    drainPool();
+    EXPECT_EQ(deaths, 1);
+}
+
+TEST_F(VTLMessageRouterTest, ReceiversAreListedInDeliveryOrder) {
+    TestController* a = registered("A", {MessageTypeAttackConnected});
+    TestController* b = registered("B", {MessageTypeAttackConnected, MessageTypeTurnEnded});
+    router()->prioritizeController(b, MessageTypeAttackConnected);
+    EXPECT_EQ(router()->receiversOf(MessageTypeAttackConnected), (std::vector<VTLController*>{b, a}));
+    EXPECT_EQ(router()->receiversOf(MessageTypeTurnEnded), (std::vector<VTLController*>{b}));
+    EXPECT_TRUE(router()->receiversOf(MessageTypeActorDied).empty());
 }
 
 TEST_F(VTLMessageRouterTest, SurvivorOfClearKeepsItsFlagAndStaysDeaf) {
