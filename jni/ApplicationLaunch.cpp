@@ -8,6 +8,7 @@
 #include "svn/effects/EffectsSerializeableTypes.h"
 #include "svn/effects/PassiveStatSkills.h"
 #include "svn/items/ItemsSerializeableTypes.h"
+#include "svn/loop/LoopFactories.h"
 #include "svn/loop/LoopSerializeableTypes.h"
 #include "svn/meta/MetaSerializeableTypes.h"
 #include "svn/world/WorldSerializeableTypes.h"
@@ -30,6 +31,7 @@ void registerSavedTypes() {
 void registerNamedFactories() {
     registerEffectsFactories();
     registerActionsFactories();
+    registerLoopFactories();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #ifdef VTL_GAME_TESTS
 #include "svn/actions/ActionsFactories.h"
 #include "svn/effects/EffectsFactories.h"
+#include "svn/loop/LoopFactories.h"
 #endif
 
 namespace {
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
     // The game's name registries are filled by explicit calls, as at the program start.
     registerEffectsFactories();
     registerActionsFactories();
+    registerLoopFactories();
 #endif
     return RUN_ALL_TESTS();
 }
