@@ -30,6 +30,9 @@ void VTLMessageRouter::routeMessages() {
         // Delivered messages live at least to the end of the frame, whoever else lets go of them.
         message->retain();
         message->autorelease();
+        if (tap_) {
+            tap_(*message);
+        }
         deliver(message.get());
     }
     routing_ = false;

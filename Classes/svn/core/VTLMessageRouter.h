@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -35,6 +36,11 @@ public:
     // The receivers a message of the type would reach now, prioritized first, in delivery order.
     std::vector<VTLController*> receiversOf(_messageType type) const;
 
+    // Sees every message as its delivery begins, whoever receives it; a clear leaves it in place. For
+    // recording whole runs; none removes it.
+    using Tap = std::function<void(VTLMessage& message)>;
+    void setTap(Tap tap) { tap_ = std::move(tap); }
+
 private:
     using ReceiverList = std::vector<engine::RefPtr<VTLController>>;
     using ReceiverMap = std::unordered_map<std::int32_t, ReceiverList>;
@@ -53,4 +59,5 @@ private:
     // delivery and a message costs no allocation for its list of receivers.
     ReceiverList snapshot_;
     bool routing_ = false;
+    Tap tap_;
 };

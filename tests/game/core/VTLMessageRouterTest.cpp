@@ -255,6 +255,24 @@ TEST_F(VTLMessageRouterTest, AControllerClearedDuringItsOwnCallOutlivesTheCall) 
     EXPECT_EQ(deaths, 1);
 }
 
+TEST_F(VTLMessageRouterTest, TheTapSeesEveryDeliveryInOrderEvenAcrossAClear) {
+    TestController* a = registered("A", {MessageTypeLogRequested});
+    Log tapped;
+    router()->setTap([&tapped](VTLMessage& message) {
+        tapped.push_back("tap(" + std::to_string(message.getType()) + ")");
+    });
+    a->onMessage = [](VTLMessage*) {
+        post(MessageTypeTurnEnded);
+        router()->clear();
+        post(MessageTypeActorDied);
+    };
+    post(MessageTypeLogRequested);
+    router()->setTap(nullptr);
+    EXPECT_EQ(tapped, (Log{"tap(39)", "tap(35)"}))
+        << "the queued 32 was dropped by the clear; 35 has no receiver";
+    EXPECT_EQ(log, (Log{"A(39)"}));
+}
+
 TEST_F(VTLMessageRouterTest, ReceiversAreListedInDeliveryOrder) {
     TestController* a = registered("A", {MessageTypeAttackConnected});
     TestController* b = registered("B", {MessageTypeAttackConnected, MessageTypeTurnEnded});
