@@ -23,22 +23,22 @@ std::string numberText(float value) {
 
 }  // namespace
 
-HudMeter* HudMeter::create(float* value, float* maximum, Actor* actor) {
+HudMeter* HudMeter::create(const float* value, const float* maximum, Actor* actor) {
     auto* meter = new HudMeter();
     meter->initWithValue(value, maximum, actor, engine::Vec2(-10.0f, -39.0f), engine::Vec2(10.0f, 39.0f));
     meter->autorelease();
     return meter;
 }
 
-HudMeter* HudMeter::createSmallMeter(float* value, float* maximum, Actor* actor) {
+HudMeter* HudMeter::createSmallMeter(const float* value, const float* maximum, Actor* actor) {
     auto* meter = new HudMeter();
     meter->initWithValue(value, maximum, actor, engine::Vec2(-5.0f, -85.0f), engine::Vec2(6.5f, 85.0f));
     meter->autorelease();
     return meter;
 }
 
-bool HudMeter::initWithValue(float* value, float* maximum, Actor* actor, const engine::Vec2& origin,
-                             const engine::Vec2& fillTop) {
+bool HudMeter::initWithValue(const float* value, const float* maximum, Actor* actor,
+                             const engine::Vec2& origin, const engine::Vec2& fillTop) {
     value_ = value;
     maximum_ = maximum;
     actor_ = actor;

@@ -20,9 +20,9 @@ class Actor;
 class HudMeter : public engine::Node {
 public:
     // 20 wide and 78 high: origin (-10, -39), fill top (10, 39).
-    static HudMeter* create(float* value, float* maximum, Actor* actor);
+    static HudMeter* create(const float* value, const float* maximum, Actor* actor);
     // 11.5 wide and 170 high: origin (-5, -85), fill top (6.5, 85).
-    static HudMeter* createSmallMeter(float* value, float* maximum, Actor* actor);
+    static HudMeter* createSmallMeter(const float* value, const float* maximum, Actor* actor);
 
     void onEnter() override;
     void draw(engine::Renderer& renderer, const engine::AffineTransform& nodeToWindow) override;
@@ -39,15 +39,15 @@ public:
 
 private:
     HudMeter() = default;
-    bool initWithValue(float* value, float* maximum, Actor* actor, const engine::Vec2& origin,
+    bool initWithValue(const float* value, const float* maximum, Actor* actor, const engine::Vec2& origin,
                        const engine::Vec2& fillTop);
     // True while the actor lives and both values can be read.
     bool canRead() const;
     float targetTop() const;
     void updateLabel();
 
-    float* value_ = nullptr;
-    float* maximum_ = nullptr;
+    const float* value_ = nullptr;
+    const float* maximum_ = nullptr;
     engine::WeakRef<Actor> actor_;
     engine::Vec2 origin_;
     engine::Vec2 fillTop_;

@@ -69,6 +69,11 @@ public:
     // Capped at max belly; no lower bound.
     void setBelly(float belly);
     float getMaxBelly() const { return maxBelly_; }
+    // The health and energy values themselves, for the meters that watch them.
+    const float& getWatchedHealth() const { return health_; }
+    const float& getWatchedMaxHealth() const { return maxHealth_; }
+    const float& getWatchedEnergy() const { return energy_; }
+    const float& getWatchedMaxEnergy() const { return maxEnergy_; }
     // A raised max raises the belly by the difference; a lowered one leaves the belly as it is.
     void setMaxBelly(float maxBelly);
 
