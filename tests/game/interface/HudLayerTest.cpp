@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "HudTestSupport.h"
 #include "engine/base/Log.h"
+#include "support/HudTestSupport.h"
 #include "svn/core/VTLAnimationLoader.h"
 #include "svn/loop/PassAction.h"
 #include "svn/world/VTLTile.h"
