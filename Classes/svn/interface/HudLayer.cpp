@@ -1,5 +1,7 @@
 #include "svn/interface/HudLayer.h"
 
+#include <string>
+
 #include "engine/base/Log.h"
 #include "engine/data/String.h"
 #include "engine/time/Director.h"
@@ -24,6 +26,15 @@ constexpr int kShopZ = 20;
 constexpr float kSkillsMenuDrop = 48.0f;
 // The meters' places scale the window by this before subtracting.
 constexpr double kMeterWindowScale = 1.2;
+
+// What the pick-up label under a player says about the item on its cell; empty without one.
+std::string pickupHint(const Player* player, SuperItem* item) {
+    if (item == nullptr) {
+        return "";
+    }
+    return player->canAddItemToInventory(item) ? "Press 'A' to pick up " + item->getDisplayName()
+                                               : item->getDisplayName() + "\n(Inventory full)";
+}
 
 engine::Vec2 point(double x, double y) {
     return engine::Vec2(static_cast<float>(x), static_cast<float>(y));
@@ -402,14 +413,10 @@ void HudLayer::refreshItemPickupLabels() {
         if (player == nullptr || label == nullptr) {
             continue;
         }
-        label->setString("");
-        SuperItem* item = map->getTileAtPoint(player->getMapPoint())->getItem();
-        if (item == nullptr) {
-            continue;
+        const std::string text = pickupHint(player, map->getTileAtPoint(player->getMapPoint())->getItem());
+        if (label->getString() != text) {
+            label->setString(text);
         }
-        label->setString(player->canAddItemToInventory(item)
-                             ? "Press 'A' to pick up " + item->getDisplayName()
-                             : item->getDisplayName() + "\n(Inventory full)");
     }
 }
 
