@@ -26,16 +26,6 @@ public:
     int getSerializeableType() const override { return 0; }
 };
 
-// The label texts of a node and its descendants, depth first.
-void collectTexts(engine::Node* node, std::vector<std::string>& texts) {
-    if (auto* label = dynamic_cast<engine::Label*>(node)) {
-        texts.push_back(label->getString());
-    }
-    for (const engine::RefPtr<engine::Node>& child : node->getChildren()) {
-        collectTexts(child.get(), texts);
-    }
-}
-
 class StatsMenuTest : public HudTest {
 protected:
     void SetUp() override {
