@@ -12,6 +12,7 @@
 #include "engine/scene/TextureCache.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "support/HudTestSupport.h"
+#include "support/ScratchFolder.h"
 #include "svn/interface/HudElementBg.h"
 
 namespace {
@@ -121,7 +122,7 @@ protected:
     // Draws the running scene through SDL, compares it with the committed picture, and checks that each
     // panel's centre shows the parchment.
     void expectLooksLikeRecord(const std::string& name, const std::vector<HudElementBg*>& panels) {
-        const std::string fresh = std::string(VTL_BINARY_DIR) + "/look-hud-" + name;
+        const std::string fresh = scratchFolder("menu-look") + "/" + name;
         sdl_->beginFrame();
         scene()->visit(*sdl_, engine::AffineTransform{1, 0, 0, 1, 0, 0});
         ASSERT_TRUE(sdl_->saveScreenshot(fresh));
