@@ -5,6 +5,12 @@
 #include "engine/base/Log.h"
 #include "support/HudTestSupport.h"
 #include "svn/core/VTLAnimationLoader.h"
+#include "svn/interface/InventoryMenu.h"
+#include "svn/interface/Radial.h"
+#include "svn/interface/SettingsMenu.h"
+#include "svn/interface/Shop.h"
+#include "svn/interface/StatsMenu.h"
+#include "svn/items/SkillsMenu.h"
 #include "svn/loop/PassAction.h"
 #include "svn/world/VTLTile.h"
 
@@ -190,6 +196,50 @@ TEST_F(HudLayerTest, PickupLabelsNameTheItemUnderEachPlayer) {
     map_->removeItem(map_->getTileAtPoint(wizard->getMapPoint())->getItem());
     post(MessageTypeTurnEnded);
     EXPECT_EQ(label->getString(), "");
+}
+
+// A player that dies while its menus are open leaves them deaf: no press posts, closes or reads it.
+TEST_F(HudLayerTest, MenusOfAPlayerThatIsGoneIgnorePresses) {
+    engine::RefPtr<Player> wizard(Player::create());
+    wizard->initWithPlayerClass(PlayerClassWizard, nullptr);
+    wizard->setGold(100);
+    wizard->setSkillPoints(1.0f);
+    wizard->getInventory()->addObject(item("Health Potion"));
+    addActiveSkill(wizard.get(), "Teleport", 1);
+    map_->getShopItems()->addObject(item("Sword"));
+    Shop* shop = Shop::createShop();
+    const std::vector<engine::Node*> menus{
+        InventoryMenu::create(wizard.get()), Radial::create(wizard.get()),
+        SkillsMenu::create(wizard.get()),    StatsMenu::create(wizard.get()),
+        SettingsMenu::create(wizard.get()),  shop};
+    for (engine::Node* menu : menus) {
+        scene()->addChild(menu);
+    }
+    static_cast<InventoryMenu*>(menus[0])->open();
+    static_cast<Radial*>(menus[1])->open();
+    static_cast<SkillsMenu*>(menus[2])->open();
+    static_cast<StatsMenu*>(menus[3])->open();
+    static_cast<SettingsMenu*>(menus[4])->open();
+    shop->open(wizard.get());
+    wizard->getSkills()->removeAllObjects();
+    wizard->getInventory()->removeAllObjects();
+    const engine::WeakRef<Player> gone(wizard.get());
+    wizard = nullptr;
+    engine::AutoreleasePool::getInstance().drain();
+    ASSERT_FALSE(gone);
+    tap_->clear();
+
+    for (engine::Node* menu : menus) {
+        auto* responder = dynamic_cast<MenuResponder*>(menu);
+        ASSERT_NE(responder, nullptr);
+        for (int button = OuyaButtonDpadUp; button <= OuyaButtonR2; ++button) {
+            responder->buttonPressed(static_cast<_ouyaControllerButton>(button));
+        }
+        frame();
+        EXPECT_TRUE(menu->isVisible());
+    }
+    EXPECT_EQ(tap_->messages.size(), 0u);
+    static_cast<SettingsMenu*>(menus[4])->close();
 }
 
 class HudCoinTest : public HudTest {
