@@ -327,7 +327,8 @@ protected:
         ASSERT_GE(fight.size(), 7u);
         EXPECT_EQ(std::vector<int>(fight.begin(), fight.begin() + 5), (std::vector<int>{5, 18, 25, 26, 39}));
         EXPECT_EQ(fight[5], 17);
-        EXPECT_EQ(fight.back(), 32);
+        // The turn ends once the blow is answered; the HUD then clears its log line with an empty one.
+        EXPECT_EQ(std::vector<int>(fight.end() - 2, fight.end()), (std::vector<int>{32, 39}));
         std::string blow;
         for (std::size_t index = mark; index < scenario.tapped.size() && blow.empty(); ++index) {
             if (scenario.tapped[index].type == MessageTypeLogRequested) {
