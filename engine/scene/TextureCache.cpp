@@ -181,11 +181,15 @@ Texture* TextureCache::addImage(const std::string& name) {
 }
 
 void TextureCache::addImageAsync(const std::string& name, AsyncCallback callback) {
+    if (installedLoader_ != nullptr) {
+        installedLoader_->load(name, std::move(callback));
+        return;
+    }
     loader_->enqueue(name, std::move(callback));
 }
 
 std::size_t TextureCache::getPendingAsyncCount() const {
-    return loader_->pendingCount();
+    return loader_->pendingCount() + (installedLoader_ != nullptr ? installedLoader_->pendingCount() : 0);
 }
 
 Texture* TextureCache::textureForKey(const std::string& name) const {

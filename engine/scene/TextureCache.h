@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/backend/ImageLoader.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Texture.h"
 
@@ -16,7 +17,7 @@ namespace engine {
 // decoding on.
 class TextureCache {
 public:
-    using AsyncCallback = std::function<void(Texture*)>;
+    using AsyncCallback = ImageLoader::Completion;
     // Larger pictures are refused.
     static constexpr int kMaxSide = 16384;
 
@@ -35,6 +36,9 @@ public:
     void addImageAsync(const std::string& name, AsyncCallback callback);
     // Requests not yet called back.
     std::size_t getPendingAsyncCount() const;
+    // Sends later background loads to another loader (tests hold them with a HeldImageLoader); none
+    // goes back to the cache's own. Not owned: give none before the loader dies.
+    void setAsyncLoader(ImageLoader* loader) { installedLoader_ = loader; }
 
     // None when the name was never loaded or was removed.
     Texture* textureForKey(const std::string& name) const;
@@ -58,6 +62,7 @@ private:
 
     std::unordered_map<std::string, RefPtr<Texture>> textures_;
     RefPtr<AsyncLoader> loader_;
+    ImageLoader* installedLoader_ = nullptr;
 };
 
 }  // namespace engine

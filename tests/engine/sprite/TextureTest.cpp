@@ -5,6 +5,7 @@
 
 #include "SpriteTestSupport.h"
 #include "engine/base/Log.h"
+#include "engine/headless/HeldImageLoader.h"
 #include "engine/scene/Texture.h"
 #include "engine/scene/TextureCache.h"
 #include "engine/time/Director.h"
@@ -124,6 +125,38 @@ TEST_F(TextureTest, AsyncCallbackMayQueueTheNextLoad) {
     EXPECT_EQ(first.texture, nullptr);
     EXPECT_EQ(second.frame, 2u);
     EXPECT_NE(second.texture, nullptr);
+}
+
+TEST_F(TextureTest, AHeldLoaderCompletesOnlyWhenTheTestLetsARequestGo) {
+    HeldImageLoader held;
+    TextureCache::getInstance().setAsyncLoader(&held);
+    Completion hero;
+    Completion failed;
+    Completion absent;
+    Completion queued;
+    TextureCache::getInstance().addImageAsync("hero.png", [&](Texture* texture) {
+        recordInto(hero)(texture);
+        TextureCache::getInstance().addImageAsync("hero.png", recordInto(queued));
+    });
+    TextureCache::getInstance().addImageAsync("hero.png", recordInto(failed));
+    TextureCache::getInstance().addImageAsync("absent_held.png", recordInto(absent));
+    Director::getInstance().mainLoop(1.0f / 30.0f);
+    EXPECT_FALSE(hero.called) << "frames go by while a request is held";
+    EXPECT_EQ(held.pendingNames(), (std::vector<std::string>{"hero.png", "hero.png", "absent_held.png"}));
+    EXPECT_EQ(TextureCache::getInstance().getPendingAsyncCount(), 3u);
+
+    ASSERT_TRUE(held.releaseNext());
+    ASSERT_NE(hero.texture, nullptr);
+    EXPECT_EQ(hero.texture->getContentSizeInPixels(), Size(64, 32));
+    ASSERT_TRUE(held.failNext());
+    EXPECT_TRUE(failed.called);
+    EXPECT_EQ(failed.texture, nullptr);
+    EXPECT_EQ(held.releaseAll(), 2) << "the missing picture, then the request made by a completion";
+    EXPECT_TRUE(absent.called);
+    EXPECT_EQ(absent.texture, nullptr);
+    EXPECT_EQ(queued.texture, hero.texture);
+    EXPECT_FALSE(held.releaseNext());
+    TextureCache::getInstance().setAsyncLoader(nullptr);
 }
 
 }  // namespace
