@@ -17,6 +17,7 @@
 #include "engine/base/Log.h"
 #include "engine/headless/RecordingAudioDevice.h"
 #include "engine/io/FileUtils.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/TextInput.h"
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlWindow.h"
@@ -321,6 +322,9 @@ TEST_F(HostTest, KeysPressPlayerOnesButtonsBesideItsPadAndTypeOnlyIntoTheTextHoo
     } typist;
     engine::TextInputHook::getInstance().attach(&typist);
     startHost(false);
+    // A bare scene in place of the splash: no game scene polls and clears the records, or takes the
+    // keyboard, while the reports are looked at.
+    engine::Director::getInstance().replaceScene(engine::Scene::create());
     engine::VirtualPad pad;
     ASSERT_TRUE(host->runFrame());
 
