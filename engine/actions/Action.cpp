@@ -40,6 +40,9 @@ void ActionInterval::startWithTarget(Node* target) {
 
 void ActionInterval::step(float dt) {
     elapsed_ += dt;
+    if (elapsed_ < duration_ && elapsed_ >= duration_ - kEndSlack) {
+        elapsed_ = duration_;
+    }
     float progress = duration_ > 0.0f ? elapsed_ / duration_ : 1.0f;
     update(std::clamp(progress, 0.0f, 1.0f));
 }

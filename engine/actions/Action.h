@@ -65,9 +65,14 @@ private:
 };
 
 // Spans its duration; progress is the elapsed time over the duration,
-// counted from the first step (that step's time included).
+// counted from the first step (that step's time included). A step that
+// leaves less than kEndSlack to go ends the action: sums of frame times fall
+// a rounding error short of most whole numbers of frames, and would otherwise
+// end a frame late.
 class ActionInterval : public FiniteTimeAction {
 public:
+    static constexpr float kEndSlack = 1.0e-4f;
+
     bool initWithDuration(float duration);
     bool isDone() const override { return elapsed_ >= duration_; }
     void startWithTarget(Node* target) override;

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "ActionTestSupport.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/MoveBy.h"
@@ -71,6 +73,17 @@ TEST_F(FrameTiming, ChainedDelaysAddExactly) {
     ASSERT_EQ(fired.size(), 2u);
     EXPECT_EQ(fired[0], stepsToReach(0.5f));
     EXPECT_EQ(fired[1] - fired[0], stepsToReach(0.5f));
+}
+
+// Frame times add up a rounding error short of most whole numbers of frames; such a delay still ends in
+// its last frame rather than one frame later.
+TEST_F(FrameTiming, ADelayOfAWholeNumberOfFramesEndsInItsLastFrame) {
+    for (float seconds : {1.0f, 2.6f, 7.0f, 25.8f}) {
+        Log log;
+        addNode()->runAction(Sequence::create(DelayTime::create(seconds), note(log, "fired")));
+        EXPECT_EQ(framesUntil([&] { return !log.empty(); }, 1000), int(std::lround(seconds * 30.0f)))
+            << seconds;
+    }
 }
 
 TEST_F(FrameTiming, CallbacksDueInOneLongFrameRunInOrderEachOnce) {
