@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/data/String.h"
 #include "support/SceneStage.h"
 #include "svn/core/VTLController.h"

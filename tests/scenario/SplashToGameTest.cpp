@@ -107,16 +107,16 @@ TEST_F(SplashToGame, FromTheSplashThroughANewGameAndItsIntroToTheFirstLevel) {
     EXPECT_TRUE(takeMusic().empty());
 
     // O and '<' in one frame: one game scene, and the bus is cleared for it once.
-    RouterTap* tap = RouterTap::create({MessageTypeLogRequested});
+    const engine::RefPtr<RouterTap> tap(RouterTap::create({MessageTypeLogRequested}));
     tap->registerForMessages();
     pressO(1);
     play(1);
     type("<");
-    EXPECT_TRUE(hears(tap));
+    EXPECT_TRUE(hears(tap.get()));
     const int toGame = playUntil<GameScene>(40);
     EXPECT_NEAR(toGame, 30, 2) << "a one-second fade to black";
     EXPECT_EQ(log.count("TitleScene: starting the game"), 1);
-    EXPECT_FALSE(hears(tap)) << "the game scene starts with a clear bus";
+    EXPECT_FALSE(hears(tap.get())) << "the game scene starts with a clear bus";
     play(40);
     EXPECT_EQ(log.count("TitleScene: starting the game"), 1);
     EXPECT_FALSE(settings->inTutorial);
