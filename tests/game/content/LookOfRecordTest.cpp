@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,14 +10,28 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioEngine.h"
+#include "engine/backend/View.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
+#include "engine/headless/RecordingAudioDevice.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 #include "engine/sdl/SdlRenderer.h"
+#include "engine/time/Director.h"
+#include "support/ScratchFolder.h"
+#include "svn/core/ArchiveWriter.h"
+#include "svn/core/VTLMessageRouter.h"
+#include "svn/meta/GameSettings.h"
+#include "svn/meta/MetaSerializeableTypes.h"
+#include "svn/meta/MonsterKillDictionaryEntry.h"
+#include "svn/meta/ScoreScene.h"
+#include "svn/meta/TitleScene.h"
+#include "svn/world/VTLMap.h"
 
 namespace {
 
@@ -109,10 +124,12 @@ protected:
         }
     }
 
-    void expectLooksLikeRecord(engine::Node* root, const std::string& recordName) {
+    void expectLooksLikeRecord(engine::Node* root, const std::string& recordName,
+                               const engine::AffineTransform& toWindow = engine::AffineTransform{1, 0, 0, 1,
+                                                                                                 0, 0}) {
         const std::string fresh = std::string(VTL_BINARY_DIR) + "/look-" + recordName;
         renderer_->beginFrame();
-        root->visit(*renderer_, engine::AffineTransform{1, 0, 0, 1, 0, 0});
+        root->visit(*renderer_, toWindow);
         ASSERT_TRUE(renderer_->saveScreenshot(fresh));
         renderer_->endFrame();
         const char* update = std::getenv("VTL_UPDATE_LOOK");
@@ -189,6 +206,76 @@ TEST_F(LookOfRecord, ClassesMonstersItemsAndTerrainAreTellApart) {
             "hellLava_01.png", "explosion_04.png", "projectile_01.png", "projectile_75.png"},
            70.0f);
     expectLooksLikeRecord(root.get(), "contact-sheet.png");
+}
+
+// A screen of the game laid out for a 1280 x 720 window, as the director runs it, with the settings of a
+// first start in a folder of the test's own; drawn at half size.
+class ScreenLookOfRecord : public LookOfRecord {
+protected:
+    static constexpr float kFrame = 1.0f / 30.0f;
+
+    void SetUp() override {
+        LookOfRecord::SetUp();
+        ArchiveWriter::setEchoToStandardOutput(false);
+        registerMetaSerializeableTypes();
+        folder_ = scratchFolder("look-screens");
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        engine::FileUtils::getInstance().setWritablePath(folder_);
+        resetGameSettings();
+        engine::View& view = engine::View::getInstance();
+        view.setFrameSize(engine::View::kDefaultDesignSize);
+        view.setDesignResolutionSize(engine::View::kDefaultDesignSize);
+        view.applyTo(engine::Director::getInstance());
+        engine::AudioEngine::getInstance().setDevice(&audio_);
+        srand48(3);
+    }
+    void TearDown() override {
+        engine::Director::getInstance().end();
+        engine::AudioEngine::getInstance().setDevice(nullptr);
+        VTLMessageRouter::sharedMessageController()->clear();
+        VTLMap::destroySharedMap();
+        resetGameSettings();
+        engine::AutoreleasePool::getInstance().drain();
+        engine::FileUtils::getInstance().setWritablePath("");
+        std::filesystem::remove_all(folder_);
+        LookOfRecord::TearDown();
+    }
+
+    // Runs the scene for the given time, then compares it with the record.
+    void expectScreenLooksLikeRecord(engine::Scene* scene, float seconds, const std::string& recordName) {
+        engine::Director& director = engine::Director::getInstance();
+        director.runWithScene(scene);
+        for (float t = 0.0f; t < seconds; t += kFrame) {
+            director.mainLoop(kFrame);
+        }
+        expectLooksLikeRecord(director.getRunningScene(), recordName,
+                              engine::AffineTransform{0.5f, 0, 0, 0.5f, 0, 0});
+    }
+
+private:
+    engine::RecordingAudioDevice audio_;
+    std::string folder_;
+};
+
+TEST_F(ScreenLookOfRecord, TheTitleWithItsMainMenu) {
+    auto* title = new TitleScene();
+    title->autorelease();
+    expectScreenLooksLikeRecord(title, 1.0f, "title.png");
+}
+
+TEST_F(ScreenLookOfRecord, TheScoreScreenWithItsTallyAndBanner) {
+    // The sheets a run has loaded by the time it ends.
+    for (const char* sheet : {"hud-border.plist", "monster-idles.plist"}) {
+        ASSERT_TRUE(engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet)) << sheet;
+    }
+    GameSettings* settings = getGameSettings();
+    settings->killDictionary->setObject(MonsterKillDictionaryEntry::create("Rat", 7, 5), "Rat");
+    settings->killDictionary->setObject(MonsterKillDictionaryEntry::create("Skeleton", 3, 20), "Skeleton");
+    settings->killDictionary->setObject(MonsterKillDictionaryEntry::create("Imp", 2, 40), "Imp");
+    settings->currentRun.killer = "Imp";
+    settings->currentRun.turnCount = 640;
+    expectScreenLooksLikeRecord(ScoreScene::create(), 1.0f, "score.png");
 }
 
 }  // namespace
