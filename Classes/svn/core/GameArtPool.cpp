@@ -92,3 +92,7 @@ void initializeGameArtPool() {
     // Set whatever the cache made of each sheet: a failed sheet is not retried.
     gameArtPoolLoaded = true;
 }
+
+void forgetGameArtPool() {
+    gameArtPoolLoaded = false;
+}

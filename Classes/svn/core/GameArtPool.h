@@ -4,3 +4,5 @@
 // process; later calls return at once. A sheet that cannot be loaded is left out (the cache logs it) and
 // is not tried again.
 void initializeGameArtPool();
+// Lets the next `initializeGameArtPool` load the sheets again, once the sprite-frame cache was emptied.
+void forgetGameArtPool();

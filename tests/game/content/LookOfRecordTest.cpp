@@ -25,13 +25,17 @@
 #include "engine/time/Director.h"
 #include "support/ScratchFolder.h"
 #include "svn/core/ArchiveWriter.h"
+#include "svn/core/GameArtPool.h"
 #include "svn/core/VTLMessageRouter.h"
+#include "svn/loop/GameScene.h"
+#include "svn/loop/LoopSerializeableTypes.h"
 #include "svn/meta/GameSettings.h"
 #include "svn/meta/MetaSerializeableTypes.h"
 #include "svn/meta/MonsterKillDictionaryEntry.h"
 #include "svn/meta/ScoreScene.h"
 #include "svn/meta/TitleScene.h"
 #include "svn/world/VTLMap.h"
+#include "svn/world/WorldSerializeableTypes.h"
 
 namespace {
 
@@ -276,6 +280,49 @@ TEST_F(ScreenLookOfRecord, TheScoreScreenWithItsTallyAndBanner) {
     settings->currentRun.killer = "Imp";
     settings->currentRun.turnCount = 640;
     expectScreenLooksLikeRecord(ScoreScene::create(), 1.0f, "score.png");
+}
+
+// A level of a new game as its first frames show it: the one after a level left behind at the given
+// world and level, or the first level of the game when none is left.
+class LevelLookOfRecord : public ScreenLookOfRecord {
+protected:
+    void SetUp() override {
+        ScreenLookOfRecord::SetUp();
+        registerLoopSerializeableTypes();
+        registerWorldSerializeableTypes();
+        // The frame cache was emptied for this test: the level loads its sheets again.
+        forgetGameArtPool();
+        GameSettings* settings = getGameSettings();
+        settings->pcMap = {PlayerClassCrusader, PlayerClassWizard, NoPlayerClass, NoPlayerClass};
+        settings->currentRun = HighScoreEntry();
+    }
+
+    static engine::Scene* gameAfter(int world, int level) {
+        if (level > 0) {
+            VTLMap::generateRandomMap(nullptr);
+            VTLMap::create(level, world);
+        }
+        auto* scene = new GameScene(nullptr);
+        scene->autorelease();
+        return scene;
+    }
+};
+
+// One test for all six, since the animation sets a level caches hold the frames of the sheets loaded
+// by this test's own frame cache. It runs in a process of its own, as ctest runs every test: the sets
+// cached by the other content tests hold pictures read without their pixels.
+TEST_F(LevelLookOfRecord, TheFirstLevelAndTheBossArenaOfEachWorld) {
+    const struct {
+        int worldLeft;
+        int levelLeft;
+        const char* record;
+    } kLevels[] = {{1, 0, "bandit-hole.png"}, {1, 4, "dungeon.png"},         {2, 4, "hell.png"},
+                   {1, 3, "genie-arena.png"}, {2, 3, "dark-pope-arena.png"}, {3, 3, "satan-arena.png"}};
+    for (const auto& level : kLevels) {
+        SCOPED_TRACE(level.record);
+        srand48(5);
+        expectScreenLooksLikeRecord(gameAfter(level.worldLeft, level.levelLeft), 1.5f, level.record);
+    }
 }
 
 }  // namespace
