@@ -5,6 +5,7 @@
 
 #include "FlowTestSupport.h"
 #include "engine/data/String.h"
+#include "engine/io/FileUtils.h"
 #include "engine/scene/Sprite.h"
 #include "support/ControllerRecords.h"
 #include "svn/items/ItemCatalogue.h"
@@ -407,6 +408,40 @@ TEST_F(PlayerControllerTest, EquippingAMeleeWeaponRebuildsTheAttackAndAnnouncesT
     EXPECT_TRUE(player->getTurnActionModels()->containsObject(controller->getAttack()->getModel()));
     EXPECT_FALSE(player->getTurnActionModels()->containsObject(old->getModel()));
     EXPECT_EQ(equipped->count(MessageTypeItemEquipped), 2);
+}
+
+TEST_F(PlayerControllerTest, ARangedWeaponShootsTheFarthestEnemyInLineBeforeAWall) {
+    engine::FileUtils::getInstance().setResourceRoot(VTL_FIXTURES_DIR "/flow");
+    resetItemDict();
+    initItemDict();
+    SuperItem* wand = itemWithName("Oak Wand", true);
+    ASSERT_NE(wand, nullptr);
+    ASSERT_EQ(player->changeEquipItem(wand, ItemSlotAutomatic, true), "");
+    TurnAction* ranged = controller->getRangedAttack();
+    ASSERT_NE(ranged, nullptr);
+
+    const MapPoint here = player->getMapPoint();
+    const MapPoint right1 = mapPointInDirection(here, DirectionRight);
+    const MapPoint right2 = mapPointInDirection(right1, DirectionRight);
+    enemyAt(right1);
+    enemyAt(right2);
+    ask(MessageTypeAttackRequested, DirectionRight);
+    ASSERT_EQ(decided(), std::vector<TurnAction*>{ranged});
+    EXPECT_EQ(ranged->getTargetLocation(), right2);
+
+    post(VTLMessage::create(MessageTypeTurnEnded));
+    const MapPoint up1 = mapPointInDirection(here, DirectionUp);
+    const MapPoint up2 = mapPointInDirection(up1, DirectionUp);
+    enemyAt(up1);
+    stage.wall(up2);
+    enemyAt(mapPointInDirection(up2, DirectionUp));
+    ask(MessageTypeAttackRequested, DirectionUp);
+    ASSERT_EQ(decided().size(), 2u);
+    EXPECT_EQ(ranged->getTargetLocation(), up1) << "the wall hides the enemy behind it";
+
+    post(VTLMessage::create(MessageTypeTurnEnded));
+    ask(MessageTypeAttackRequested, DirectionDown);
+    EXPECT_EQ(decided().size(), 2u) << "nobody in line";
 }
 
 TEST_F(PlayerControllerTest, ADeadPlayersControllerLetsGoOfItsActionsAndIgnoresRequests) {
