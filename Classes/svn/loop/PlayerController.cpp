@@ -18,6 +18,7 @@
 #include "svn/core/SoundEffects.h"
 #include "svn/core/VTLMessage.h"
 #include "svn/core/VTLMessageRouter.h"
+#include "svn/interface/Radial.h"
 #include "svn/items/SuperItem.h"
 #include "svn/loop/ConsoleController.h"
 #include "svn/loop/GameScene.h"
@@ -349,13 +350,7 @@ bool PlayerController::passesRadialChecks(TurnAction* candidate) const {
     if (candidate == attack_.get() || candidate == rangedAttack_.get()) {
         return true;
     }
-    Player* player = player_.get();
-    TurnActionModel* model = candidate->getModel();
-    VTLMap* map = VTLMap::getSharedMap();
-    const int levelNum = map != nullptr ? map->getLevelNum() : 0;
-    return model->level > 0 && player->getEnergy() >= static_cast<float>(model->energyCost) &&
-           player->getHealth() > static_cast<float>(model->healthCost) &&
-           player->getBelly() >= static_cast<float>(model->bellyCost) && !model->getUsedThisLevel(levelNum);
+    return Radial::canRequestSkill(player_.get(), candidate->getModel());
 }
 
 // A candidate that targets gets one of its cells at random; one without cells is left out this time.

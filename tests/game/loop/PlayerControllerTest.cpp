@@ -8,6 +8,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Sprite.h"
 #include "support/ControllerRecords.h"
+#include "svn/interface/Radial.h"
 #include "svn/items/ItemCatalogue.h"
 #include "svn/items/SuperItem.h"
 #include "svn/loop/ConsoleController.h"
@@ -245,6 +246,15 @@ TEST_F(PlayerControllerTest, AConfusedChoiceNeverTakesASkillTheRadialWouldRefuse
         srand48(seed);
         EXPECT_EQ(controller->randomizeDecision(controller->getPassAction()), controller->getPassAction());
     }
+    // A negative level, as an edited run save can hold, is let through by the wheel and so here too.
+    cheap->getModel()->level = -1;
+    ASSERT_TRUE(Radial::canRequestSkill(player, cheap->getModel()));
+    cheapChosen = 0;
+    for (long seed = 1; seed <= 40; ++seed) {
+        srand48(seed);
+        cheapChosen += controller->randomizeDecision(controller->getPassAction()) == cheap ? 1 : 0;
+    }
+    EXPECT_GT(cheapChosen, 0);
 }
 
 TEST_F(PlayerControllerTest, AConfusedStepGoesTheFirstFreeWayFromARandomStart) {
