@@ -1,6 +1,48 @@
 #include "svn/core/VTLMessage.h"
 
+#include <sanitizer/asan_interface.h>
+
+#include <new>
+#include <vector>
+
 #include "engine/base/Log.h"
+
+namespace {
+
+// The storage of destroyed messages; it never holds more blocks than the most messages alive at once.
+// A spare block stays poisoned for the address sanitizer, so a message used after its end is still
+// reported, and the list lives outside the blocks so the leak checker still sees them held.
+std::vector<void*>& spareBlocks() {
+    // Never destroyed: messages may still end while the process shuts down.
+    static auto* blocks = new std::vector<void*>();
+    return *blocks;
+}
+
+}  // namespace
+
+void* VTLMessage::operator new(std::size_t size) {
+    std::vector<void*>& spare = spareBlocks();
+    if (spare.empty()) {
+        return ::operator new(size);
+    }
+    void* block = spare.back();
+    spare.pop_back();
+    ASAN_UNPOISON_MEMORY_REGION(block, size);
+    return block;
+}
+
+void VTLMessage::operator delete(void* storage, std::size_t size) noexcept {
+    if (storage == nullptr) {
+        return;
+    }
+    try {
+        spareBlocks().push_back(storage);
+    } catch (const std::bad_alloc&) {
+        ::operator delete(storage);
+        return;
+    }
+    ASAN_POISON_MEMORY_REGION(storage, size);
+}
 
 VTLMessage* VTLMessage::create(_messageType type) {
     auto* message = new VTLMessage(type);

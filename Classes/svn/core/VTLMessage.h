@@ -1,13 +1,14 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 #include "svn/core/VTLMessageTypes.h"
 
 // One event on the bus: a fixed type and twelve argument slots, each holding one reference on its object.
-class VTLMessage : public engine::Ref {
+class VTLMessage final : public engine::Ref {
 public:
     // A new autoreleased message with every slot empty.
     static VTLMessage* create(_messageType type);
@@ -18,6 +19,11 @@ public:
     // The object in the slot, or null.
     engine::Ref* objectForArg(_messageArg slot) const;
     _messageType getType() const { return type_; }
+
+    // Messages are made and dropped by the thousand in a busy frame; these reuse the storage of
+    // destroyed ones.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* storage, std::size_t size) noexcept;
 
 private:
     explicit VTLMessage(_messageType type) : type_(type) {}
