@@ -593,7 +593,7 @@ void ActorController::playHurtAnimation(bool continueTurn) {
 void ActorController::playHurtSound() {
     Actor* actor = actor_.get();
     if (d100Check(kHurtSoundCheck) && !isPlayer(actor)) {
-        playSoundEffect(hurtSoundForActor(actor).c_str());
+        playSoundEffect(hurtSoundForActor(actor));
     }
 }
 
