@@ -6,6 +6,7 @@
 #include "svn/core/CoreSerializeableTypes.h"
 #include "svn/effects/EffectsFactories.h"
 #include "svn/effects/EffectsSerializeableTypes.h"
+#include "svn/effects/PassiveSkillEffects.h"
 #include "svn/effects/PassiveStatSkills.h"
 #include "svn/items/ItemsSerializeableTypes.h"
 #include "svn/loop/LoopFactories.h"
@@ -25,6 +26,7 @@ void registerSavedTypes() {
     registerMetaSerializeableTypes();
     registerWorldSerializeableTypes();
     registerPassiveStatSkills();
+    registerPassiveSkillEffects();
 }
 
 // Every subsystem's rows of the buff-name and action-name registries.

@@ -1,24 +1,38 @@
 #include "svn/effects/EffectsFactories.h"
 
+#include "svn/effects/AdrenalineController.h"
+#include "svn/effects/AuraSiphonController.h"
+#include "svn/effects/BloodBaskController.h"
 #include "svn/effects/CleavingAttackController.h"
 #include "svn/effects/CritUpController.h"
 #include "svn/effects/EnergyUpController.h"
+#include "svn/effects/EquipmentSwapController.h"
 #include "svn/effects/FairyBlessingController.h"
+#include "svn/effects/FaithController.h"
 #include "svn/effects/HealthUpController.h"
 #include "svn/effects/HeavyArmamentsController.h"
 #include "svn/effects/HungerController.h"
 #include "svn/effects/LifeSpanController.h"
 #include "svn/effects/MarksmanshipController.h"
+#include "svn/effects/MartyrinController.h"
 #include "svn/effects/MonsterDeathController.h"
 #include "svn/effects/PeriodicHealthChangeController.h"
 #include "svn/effects/PowerChewController.h"
+#include "svn/effects/ProjectileReflectorController.h"
+#include "svn/effects/QuickStepController.h"
 #include "svn/effects/RegenBuffController.h"
+#include "svn/effects/ScaleArmorController.h"
 #include "svn/effects/ShieldMasteryController.h"
 #include "svn/effects/SlowBuffController.h"
 #include "svn/effects/StatBuffController.h"
 #include "svn/effects/StatLeechController.h"
 #include "svn/effects/WandMasteryController.h"
+#include "svn/effects/WeaponFocusController.h"
 #include "svn/loop/BuffNameRegistry.h"
+
+namespace {
+void registerPassiveSkillRows(BuffNameRegistry& registry);
+}  // namespace
 
 void registerEffectsFactories() {
     BuffNameRegistry& registry = BuffNameRegistry::getInstance();
@@ -77,4 +91,45 @@ void registerEffectsFactories() {
     registry.registerFactory("Hunger", [](Actor* actor, engine::Array* models) -> BuffController* {
         return HungerController::createHungerController(actor, models);
     });
+    registerPassiveSkillRows(registry);
 }
+
+namespace {
+
+// The passive skills in combat, Faith and the guards. Super Punch's row matches any name holding "EquipSwap";
+// its restored models keep the items they saved.
+void registerPassiveSkillRows(BuffNameRegistry& registry) {
+    registry.registerFactory("Faith", [](Actor* actor, engine::Array* models) -> BuffController* {
+        return FaithController::createFaithController(actor, models);
+    });
+    registry.registerFactory("Weapon Focus", [](Actor* actor, engine::Array* models) -> BuffController* {
+        return WeaponFocusController::createWeaponFocusController(actor, models);
+    });
+    registry.registerFactory("Aura Siphon", [](Actor* actor, engine::Array* models) -> BuffController* {
+        return AuraSiphonController::createAuraSiphonController(actor, models);
+    });
+    registry.registerFactory("Quick Step", [](Actor* actor, engine::Array* models) -> BuffController* {
+        return QuickStepController::createQuickStepController(actor, models);
+    });
+    registry.registerFactory("Blood Bask", [](Actor* actor, engine::Array* models) -> BuffController* {
+        return BloodBaskController::createBloodBaskController(actor, models);
+    });
+    registry.registerFactory("Adrenaline", [](Actor* actor, engine::Array* models) -> BuffController* {
+        return AdrenalineController::createAdrenalineController(actor, models);
+    });
+    registry.registerFactory(
+        "ProjectileReflector", [](Actor* actor, engine::Array* models) -> BuffController* {
+            return ProjectileReflectorController::createProjectileReflectorController(models, actor);
+        });
+    registry.registerFactory("Martyrin", [](Actor* actor, engine::Array* models) -> BuffController* {
+        return MartyrinController::createMartyrinController(actor, models);
+    });
+    registry.registerFactory("Scale Armor", [](Actor* actor, engine::Array* models) -> BuffController* {
+        return ScaleArmorController::createScaleArmorController(actor, models);
+    });
+    registry.registerFactory("EquipSwap", [](Actor* actor, engine::Array* models) -> BuffController* {
+        return EquipmentSwapController::createEquipmentSwapController(actor, models, "");
+    });
+}
+
+}  // namespace

@@ -1,12 +1,17 @@
 #include "svn/effects/EffectsSerializeableTypes.h"
 
 #include "svn/core/ObjectFactory.h"
+#include "svn/effects/AdrenalineModel.h"
+#include "svn/effects/AuraSiphonModel.h"
+#include "svn/effects/BloodBaskModel.h"
 #include "svn/effects/CleavingAttackModel.h"
 #include "svn/effects/CritUpModel.h"
 #include "svn/effects/DarkPopeModel.h"
 #include "svn/effects/DarkPopeShieldTileAgent.h"
 #include "svn/effects/EnergyUpModel.h"
+#include "svn/effects/EquipmentSwapModel.h"
 #include "svn/effects/FairyBlessingModel.h"
+#include "svn/effects/FaithModel.h"
 #include "svn/effects/FireStepModel.h"
 #include "svn/effects/GenieModel.h"
 #include "svn/effects/GenieSpawnerTileAgent.h"
@@ -15,16 +20,21 @@
 #include "svn/effects/HungerModel.h"
 #include "svn/effects/LifeSpanModel.h"
 #include "svn/effects/MarksmanshipModel.h"
+#include "svn/effects/MartyrinModel.h"
 #include "svn/effects/MonsterDeathModel.h"
 #include "svn/effects/PeriodicHealthChangeModel.h"
 #include "svn/effects/PowerChewModel.h"
+#include "svn/effects/ProjectileReflectorModel.h"
+#include "svn/effects/QuickStepModel.h"
 #include "svn/effects/RegenBuffModel.h"
 #include "svn/effects/SatanModel.h"
+#include "svn/effects/ScaleArmorModel.h"
 #include "svn/effects/ShieldMasteryModel.h"
 #include "svn/effects/SlowBuffModel.h"
 #include "svn/effects/StatBuffModel.h"
 #include "svn/effects/StatLeechModel.h"
 #include "svn/effects/WandMasteryModel.h"
+#include "svn/effects/WeaponFocusModel.h"
 
 namespace {
 
@@ -57,6 +67,18 @@ void registerEffectsSerializeableTypes() {
     registerModel<StatBuffModel>(53, "StatBuffModel");
     registerModel<StatLeechModel>(54, "StatLeechModel");
     registerModel<WandMasteryModel>(61, "WandMasteryModel");
+    // The passive skills in combat and Faith.
+    registerModel<AdrenalineModel>(1, "AdrenalineModel");
+    registerModel<AuraSiphonModel>(3, "AuraSiphonModel");
+    registerModel<BloodBaskModel>(4, "BloodBaskModel");
+    registerModel<EquipmentSwapModel>(13, "EquipmentSwapModel");
+    registerModel<FaithModel>(15, "FaithModel");
+    registerModel<QuickStepModel>(44, "QuickStepModel");
+    registerModel<WeaponFocusModel>(62, "WeaponFocusModel");
+    // The guards and the transformations.
+    registerModel<MartyrinModel>(31, "MartyrinModel");
+    registerModel<ProjectileReflectorModel>(43, "ProjectileReflectorModel");
+    registerModel<ScaleArmorModel>(48, "ScaleArmorModel");
     // The monsters' own models and the boss arenas' tiles.
     registerModel<DarkPopeModel>(DarkPopeModel::kSerializeableType, "DarkPopeModel");
     registerModel<DarkPopeShieldTileAgent>(DarkPopeShieldTileAgent::kSerializeableType,

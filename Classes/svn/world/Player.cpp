@@ -375,6 +375,10 @@ void Player::setFist(SuperItem* fist) {
         engine::log("Player: a fist must be an item; the old one stays");
         return;
     }
+    // The current fist again changes nothing: swapping it for itself could let go of its last holder.
+    if (fist == getFist()) {
+        return;
+    }
     const std::optional<_itemSlot> hand = equipment_.handHolding(getFist());
     setFistItem(fist);
     if (hand) {
