@@ -5,10 +5,12 @@
 #include "svn/effects/BloodBaskController.h"
 #include "svn/effects/CleavingAttackController.h"
 #include "svn/effects/CritUpController.h"
+#include "svn/effects/DinoFormController.h"
 #include "svn/effects/EnergyUpController.h"
 #include "svn/effects/EquipmentSwapController.h"
 #include "svn/effects/FairyBlessingController.h"
 #include "svn/effects/FaithController.h"
+#include "svn/effects/FireStepController.h"
 #include "svn/effects/HealthUpController.h"
 #include "svn/effects/HeavyArmamentsController.h"
 #include "svn/effects/HungerController.h"
@@ -17,6 +19,7 @@
 #include "svn/effects/MartyrinController.h"
 #include "svn/effects/MonsterDeathController.h"
 #include "svn/effects/PeriodicHealthChangeController.h"
+#include "svn/effects/PolymorphController.h"
 #include "svn/effects/PowerChewController.h"
 #include "svn/effects/ProjectileReflectorController.h"
 #include "svn/effects/QuickStepController.h"
@@ -96,8 +99,8 @@ void registerEffectsFactories() {
 
 namespace {
 
-// The passive skills in combat, Faith and the guards. Super Punch's row matches any name holding "EquipSwap";
-// its restored models keep the items they saved.
+// The passive skills in combat, Faith, the guards, the changes of look and the fire trail. Super Punch's row
+// matches any name holding "EquipSwap"; its restored models keep the items they saved.
 void registerPassiveSkillRows(BuffNameRegistry& registry) {
     registry.registerFactory("Faith", [](Actor* actor, engine::Array* models) -> BuffController* {
         return FaithController::createFaithController(actor, models);
@@ -126,6 +129,15 @@ void registerPassiveSkillRows(BuffNameRegistry& registry) {
     });
     registry.registerFactory("Scale Armor", [](Actor* actor, engine::Array* models) -> BuffController* {
         return ScaleArmorController::createScaleArmorController(actor, models);
+    });
+    registry.registerFactory("Polymorph", [](Actor* actor, engine::Array* models) -> BuffController* {
+        return PolymorphController::createPolymorphController(actor, models);
+    });
+    registry.registerFactory("Dino Form", [](Actor* actor, engine::Array* models) -> BuffController* {
+        return DinoFormController::createDinoFormController(actor, models);
+    });
+    registry.registerFactory("Fire Step", [](Actor* actor, engine::Array* models) -> BuffController* {
+        return FireStepController::createFireStepController(actor, models);
     });
     registry.registerFactory("EquipSwap", [](Actor* actor, engine::Array* models) -> BuffController* {
         return EquipmentSwapController::createEquipmentSwapController(actor, models, "");

@@ -8,6 +8,7 @@
 #include "svn/effects/CritUpModel.h"
 #include "svn/effects/DarkPopeModel.h"
 #include "svn/effects/DarkPopeShieldTileAgent.h"
+#include "svn/effects/DinoFormModel.h"
 #include "svn/effects/EnergyUpModel.h"
 #include "svn/effects/EquipmentSwapModel.h"
 #include "svn/effects/FairyBlessingModel.h"
@@ -23,6 +24,7 @@
 #include "svn/effects/MartyrinModel.h"
 #include "svn/effects/MonsterDeathModel.h"
 #include "svn/effects/PeriodicHealthChangeModel.h"
+#include "svn/effects/PolymorphModel.h"
 #include "svn/effects/PowerChewModel.h"
 #include "svn/effects/ProjectileReflectorModel.h"
 #include "svn/effects/QuickStepModel.h"
@@ -76,7 +78,9 @@ void registerEffectsSerializeableTypes() {
     registerModel<QuickStepModel>(44, "QuickStepModel");
     registerModel<WeaponFocusModel>(62, "WeaponFocusModel");
     // The guards and the transformations.
+    registerModel<DinoFormModel>(11, "DinoFormModel");
     registerModel<MartyrinModel>(31, "MartyrinModel");
+    registerModel<PolymorphModel>(41, "PolymorphModel");
     registerModel<ProjectileReflectorModel>(43, "ProjectileReflectorModel");
     registerModel<ScaleArmorModel>(48, "ScaleArmorModel");
     // The monsters' own models and the boss arenas' tiles.

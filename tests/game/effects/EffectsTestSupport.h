@@ -162,7 +162,7 @@ protected:
             *text = archive;
         }
         engine::Ref* restored =
-            restoreObjectFromArchiveText(archive, ArchivePolicy(model->getSerializeableType(), {}));
+            restoreObjectFromArchiveText(archive, ArchivePolicy(model->getSerializeableType(), {29}));
         return dynamic_cast<T*>(restored);
     }
 
