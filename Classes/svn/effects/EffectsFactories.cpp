@@ -24,6 +24,7 @@
 #include "svn/effects/ProjectileReflectorController.h"
 #include "svn/effects/QuickStepController.h"
 #include "svn/effects/RegenBuffController.h"
+#include "svn/effects/RocketGuideController.h"
 #include "svn/effects/ScaleArmorController.h"
 #include "svn/effects/ShieldMasteryController.h"
 #include "svn/effects/SlowBuffController.h"
@@ -99,8 +100,8 @@ void registerEffectsFactories() {
 
 namespace {
 
-// The passive skills in combat, Faith, the guards, the changes of look and the fire trail. Super Punch's row
-// matches any name holding "EquipSwap"; its restored models keep the items they saved.
+// The passive skills in combat, Faith, the guards, the changes of look, the fire trail and the rocket. Super
+// Punch's row matches any name holding "EquipSwap"; its restored models keep the items they saved.
 void registerPassiveSkillRows(BuffNameRegistry& registry) {
     registry.registerFactory("Faith", [](Actor* actor, engine::Array* models) -> BuffController* {
         return FaithController::createFaithController(actor, models);
@@ -135,6 +136,9 @@ void registerPassiveSkillRows(BuffNameRegistry& registry) {
     });
     registry.registerFactory("Dino Form", [](Actor* actor, engine::Array* models) -> BuffController* {
         return DinoFormController::createDinoFormController(actor, models);
+    });
+    registry.registerFactory("RocketGuide", [](Actor* actor, engine::Array* models) -> BuffController* {
+        return RocketGuideController::createRocketGuideController(actor, models);
     });
     registry.registerFactory("Fire Step", [](Actor* actor, engine::Array* models) -> BuffController* {
         return FireStepController::createFireStepController(actor, models);

@@ -29,6 +29,7 @@
 #include "svn/effects/ProjectileReflectorModel.h"
 #include "svn/effects/QuickStepModel.h"
 #include "svn/effects/RegenBuffModel.h"
+#include "svn/effects/RocketGuideModel.h"
 #include "svn/effects/SatanModel.h"
 #include "svn/effects/ScaleArmorModel.h"
 #include "svn/effects/ShieldMasteryModel.h"
@@ -82,6 +83,7 @@ void registerEffectsSerializeableTypes() {
     registerModel<MartyrinModel>(31, "MartyrinModel");
     registerModel<PolymorphModel>(41, "PolymorphModel");
     registerModel<ProjectileReflectorModel>(43, "ProjectileReflectorModel");
+    registerModel<RocketGuideModel>(46, "RocketGuideModel");
     registerModel<ScaleArmorModel>(48, "ScaleArmorModel");
     // The monsters' own models and the boss arenas' tiles.
     registerModel<DarkPopeModel>(DarkPopeModel::kSerializeableType, "DarkPopeModel");
