@@ -43,7 +43,8 @@ void registerTypes() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool registered = (registerTypes(), true);
     (void)registered;
-    static const ArchivePolicy policy(34, {29, 30, 37, 39, 51, 53, 54, 55, 58, 59});
+    static const ArchivePolicy policy(
+        34, {1, 3, 4, 11, 13, 15, 17, 29, 30, 31, 37, 39, 41, 43, 44, 46, 48, 51, 53, 54, 55, 58, 59, 62});
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     engine::RefPtr<engine::Ref> root = restoreObjectFromArchiveText(text, policy);
     if (auto* actor = dynamic_cast<Actor*>(root.get())) {
