@@ -128,6 +128,19 @@ TEST_F(PlayerRecordTest, APlayerRestoresToTheSameRecord) {
     EXPECT_FLOAT_EQ(restored->getStrength(), strength - 1.0f);
 }
 
+// Each class carries its own innate effects from its creation; every one of them is restored with it.
+TEST_F(PlayerRecordTest, APlayerOfEveryClassRestoresWithItsInnateEffects) {
+    for (PlayerClass playerClass :
+         {PlayerClassCrusader, PlayerClassWizard, PlayerClassScoundrel, PlayerClassBruiser}) {
+        Player* player = setUpPlayer(playerClass);
+        const std::string first = archiveOf(player);
+        engine::RefPtr<Player> restored = restorePlayer(first);
+        ASSERT_TRUE(restored) << "class " << playerClass;
+        EXPECT_EQ(restored->getBuffModels()->count(), player->getBuffModels()->count())
+            << "class " << playerClass;
+    }
+}
+
 TEST_F(PlayerRecordTest, HeldItemsAreBackInHandAfterARestore) {
     Player* wizard = barePlayer(PlayerClassWizard);
     wizard->initializeSprite();

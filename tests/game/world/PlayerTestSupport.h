@@ -160,8 +160,8 @@ protected:
     // A player graph: its cells, ranges, items and their effects, turn models, skills, proficiency and
     // every buff model a player carries.
     static Player* restorePlayer(const std::string& text) {
-        const ArchivePolicy policy(40, {5,  6,  12, 14, 22, 23, 25, 27, 28, 29, 30, 35, 37, 39,
-                                        42, 45, 49, 50, 51, 53, 54, 55, 56, 57, 58, 59, 61, 63});
+        const ArchivePolicy policy(40, {5,  6,  12, 14, 15, 22, 23, 25, 27, 28, 29, 30, 35, 37, 39, 42,
+                                        43, 45, 46, 49, 50, 51, 53, 54, 55, 56, 57, 58, 59, 61, 63});
         return dynamic_cast<Player*>(restoreObjectFromArchiveText(text, policy));
     }
 
