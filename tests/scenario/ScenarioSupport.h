@@ -8,9 +8,14 @@
 #include "engine/base/RefPtr.h"
 #include "engine/data/String.h"
 #include "support/SceneStage.h"
+#include "svn/core/CoreSerializeableTypes.h"
 #include "svn/core/VTLController.h"
 #include "svn/core/VTLMessage.h"
 #include "svn/core/VTLMessageRouter.h"
+#include "svn/effects/EffectsSerializeableTypes.h"
+#include "svn/items/ItemsSerializeableTypes.h"
+#include "svn/loop/LoopSerializeableTypes.h"
+#include "svn/world/WorldSerializeableTypes.h"
 
 // Every message of the listed types that reaches the bus while the tap is on it, by type.
 class RouterTap : public VTLController {
@@ -40,6 +45,13 @@ class ScenarioStage : public SceneStage {
 protected:
     void SetUp() override {
         SceneStage::SetUp();
+        // Every saved class, as the program start registers them, so that a run saved on the way is
+        // restored by Continue.
+        registerCoreSerializeableTypes();
+        registerLoopSerializeableTypes();
+        registerItemsSerializeableTypes();
+        registerEffectsSerializeableTypes();
+        registerWorldSerializeableTypes();
         srand48(20240601);
     }
     // Runs frames, letting every held picture load before each.

@@ -106,20 +106,59 @@ TEST_F(SplashToGame, FromTheSplashThroughANewGameAndItsIntroToTheFirstLevel) {
     play(5 * 30);
     EXPECT_TRUE(takeMusic().empty());
 
-    // O and '<' in one frame: one game scene, and the bus is cleared for it once.
+    // O and '<' in one frame: one game scene, the bus cleared for it once and one game start posted,
+    // on the first level of the first world with the chosen class.
     const engine::RefPtr<RouterTap> tap(RouterTap::create({MessageTypeLogRequested}));
     tap->registerForMessages();
+    int gamesBegun = 0;
+    VTLMessageRouter::sharedMessageController()->setTap([&gamesBegun](VTLMessage& message) {
+        gamesBegun += message.getType() == MessageTypeGameBegan ? 1 : 0;
+    });
     pressO(1);
-    play(1);
     type("<");
+    play(1);
     EXPECT_TRUE(hears(tap.get()));
     const int toGame = playUntil<GameScene>(40);
     EXPECT_NEAR(toGame, 30, 2) << "a one-second fade to black";
     EXPECT_EQ(log.count("TitleScene: starting the game"), 1);
     EXPECT_FALSE(hears(tap.get())) << "the game scene starts with a clear bus";
     play(40);
+    VTLMessageRouter::sharedMessageController()->setTap(nullptr);
     EXPECT_EQ(log.count("TitleScene: starting the game"), 1);
+    EXPECT_EQ(gamesBegun, 1);
     EXPECT_FALSE(settings->inTutorial);
+    VTLMap* level = VTLMap::getSharedMap();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->getWorldNum(), 1);
+    EXPECT_EQ(level->getLevelNum(), 1);
+    ASSERT_FALSE(level->getPlayers().empty());
+    EXPECT_EQ(level->getPlayers()[0]->getPlayerClass(), chosen);
+    const MapPoint stairs = level->getStairsDownLocation();
+
+    // Home saves the run and returns to a title that offers Continue, with its music loud again.
+    Buttons home;
+    home.home = true;
+    report(1, home);
+    ASSERT_GT(playUntil<TitleScene>(5), 0);
+    title = running<TitleScene>();
+    EXPECT_TRUE(VTLMap::saveDataExists());
+    takeMusic();
+    play(19);
+    EXPECT_EQ(takeMusic(), (std::vector<std::string>{"volume 1.00", "play Title loop"}));
+    ASSERT_NE(title->getMainMenu()->getButton(VTLMainMenu::kContinueSlot), nullptr);
+    ASSERT_EQ(title->getMainMenu()->getSelectedIndex(), VTLMainMenu::kContinueSlot);
+
+    // "vv" in one frame on Continue: a single game scene, on the level that was saved.
+    type("vv");
+    play(3);
+    ASSERT_NE(running<GameScene>(), nullptr);
+    EXPECT_EQ(log.count("TitleScene: starting the game"), 2);
+    level = VTLMap::getSharedMap();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->getWorldNum(), 1);
+    EXPECT_EQ(level->getLevelNum(), 1);
+    EXPECT_EQ(level->getStairsDownLocation(), stairs) << "the saved level, not a new one";
+    EXPECT_TRUE(VTLMap::saveDataExists());
 }
 
 TEST_F(SplashToGame, TwoOsTypedInOneFrameOnContinueBuildOneGameAndNeverDeleteTheSavedRun) {
