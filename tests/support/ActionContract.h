@@ -40,6 +40,8 @@ struct Outcome {
     int expectedSteps = 0;
     int steps = 0;
     int ends = 0;
+    // The reports (17, 19, 20) and the turn holds (53, 54) in the order posted.
+    std::vector<int> sequence;
     std::vector<std::string> occupancyFaults;
     std::string state;
 };
@@ -115,8 +117,9 @@ inline Outcome runOnce(const Fixture& fixture, bool animated, long seed, double 
     srand48(seed);
     {
         Stage stage = fixture(level);
-        engine::RefPtr<turn_test::Recorder> tap =
-            turn_test::Recorder::create({MessageTypeActionStepFinished, MessageTypeActorActionEnded});
+        engine::RefPtr<turn_test::Recorder> tap = turn_test::Recorder::create(
+            {MessageTypeActionStepFinished, MessageTypeActorActionEnded, MessageTypeActorMoved,
+             MessageTypeHoldTurns, MessageTypeReleaseTurns});
         turn_test::DeliveryRunner::run([&]() {
             TurnAction* action = stage.action.get();
             if (getGameSettings()->noAnimationToggled) {
@@ -129,6 +132,7 @@ inline Outcome runOnce(const Fixture& fixture, bool animated, long seed, double 
         turn_test::advance(seconds, 1.0f / 30.0f);
         outcome.steps = tap->count(MessageTypeActionStepFinished);
         outcome.ends = tap->count(MessageTypeActorActionEnded);
+        outcome.sequence = tap->types();
         outcome.occupancyFaults = occupancyFaults(level.map());
         outcome.state = gameState(level.map());
     }
@@ -144,6 +148,26 @@ inline void expectContract(const Fixture& fixture, long seed = 1, double seconds
         SCOPED_TRACE(outcome == &animated ? "with animation" : "without animation");
         EXPECT_EQ(outcome->expectedSteps, outcome->steps);
         EXPECT_EQ(1, outcome->ends);
+        EXPECT_TRUE(outcome->occupancyFaults.empty()) << outcome->occupancyFaults.front();
+    }
+    EXPECT_EQ(animated.state, quick.state);
+}
+
+// A free action that holds the turn engine (53) from its start to its release (54): a held engine
+// drops every report, so instead of the count it must hold before any report, end (20) once, release
+// once after its end and post nothing after the release.
+inline void expectHoldContract(const Fixture& fixture, long seed = 1, double seconds = 6.0) {
+    const Outcome animated = runOnce(fixture, true, seed, seconds);
+    const Outcome quick = runOnce(fixture, false, seed, seconds);
+    for (const Outcome* outcome : {&animated, &quick}) {
+        SCOPED_TRACE(outcome == &animated ? "with animation" : "without animation");
+        const std::vector<int>& posted = outcome->sequence;
+        ASSERT_FALSE(posted.empty());
+        EXPECT_EQ(MessageTypeHoldTurns, posted.front());
+        EXPECT_EQ(1, std::count(posted.begin(), posted.end(), MessageTypeHoldTurns));
+        EXPECT_EQ(1, outcome->ends);
+        EXPECT_EQ(1, std::count(posted.begin(), posted.end(), MessageTypeReleaseTurns));
+        EXPECT_EQ(MessageTypeReleaseTurns, posted.back());
         EXPECT_TRUE(outcome->occupancyFaults.empty()) << outcome->occupancyFaults.front();
     }
     EXPECT_EQ(animated.state, quick.state);

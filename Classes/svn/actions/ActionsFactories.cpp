@@ -4,18 +4,28 @@
 #include "svn/actions/Attack.h"
 #include "svn/actions/Bite.h"
 #include "svn/actions/Charge.h"
+#include "svn/actions/Confuse.h"
 #include "svn/actions/CrystalBallBash.h"
 #include "svn/actions/DarkPopeLightning.h"
+#include "svn/actions/DinoForm.h"
 #include "svn/actions/HeadLaser.h"
+#include "svn/actions/Healing.h"
 #include "svn/actions/HolyFires.h"
 #include "svn/actions/LeapAttack.h"
 #include "svn/actions/MagicCrystals.h"
+#include "svn/actions/MorphBall.h"
+#include "svn/actions/NinjaPort.h"
+#include "svn/actions/Purify.h"
 #include "svn/actions/RangedAttack.h"
 #include "svn/actions/RocketLaunch.h"
 #include "svn/actions/SatanSwipe.h"
+#include "svn/actions/ScaleArmor.h"
 #include "svn/actions/SearingBlade.h"
 #include "svn/actions/SkellyVengeance.h"
+#include "svn/actions/Teleport.h"
+#include "svn/actions/Teleswap.h"
 #include "svn/actions/UnholyFires.h"
+#include "svn/actions/UseItem.h"
 #include "svn/actions/WhackOfGlory.h"
 #include "svn/loop/TurnActionNameRegistry.h"
 
@@ -49,4 +59,15 @@ void registerActionsFactories() {
     registry.registerFactory("Pope Lightning", &build<DarkPopeLightning>);
     registry.registerFactory("Satan Swipe", &build<SatanSwipe>);
     registry.registerFactory("Amafyst", &build<Amafyst>);
+    // The spells, the item use and the moves without walking.
+    registry.registerFactory("Confuse", &build<Confuse>);
+    registry.registerFactory("Dino Form", &build<DinoForm>);
+    registry.registerFactory("Healing", &build<Healing>);
+    registry.registerFactory("Purify", &build<Purify>);
+    registry.registerFactory("Scales", &build<ScaleArmor>);
+    registry.registerFactory("Morph Ball", &build<MorphBall>);
+    registry.registerFactory("Use Item", &build<UseItem>);
+    registry.registerFactory("Teleport", &build<Teleport>);
+    registry.registerFactory("Ninja Port", &build<NinjaPort>);
+    registry.registerFactory("Teleswap", &build<Teleswap>);
 }

@@ -12,6 +12,7 @@
 #include "engine/data/Integer.h"
 #include "engine/data/String.h"
 #include "engine/time/Director.h"
+#include "svn/actions/UseItem.h"
 #include "svn/core/Delay.h"
 #include "svn/core/MessagePosting.h"
 #include "svn/core/Random.h"
@@ -28,6 +29,7 @@
 #include "svn/loop/TargetingLayer.h"
 #include "svn/loop/TurnAction.h"
 #include "svn/loop/TurnActionModel.h"
+#include "svn/loop/TurnActionModelMakers.h"
 #include "svn/meta/GameSettings.h"
 #include "svn/meta/ScoreScene.h"
 #include "svn/world/Player.h"
@@ -82,6 +84,7 @@ PlayerController::PlayerController(Player* player) : ActorController(player), pl
     attack_ = lastTurnActionNamed("Attack");
     rangedAttack_ = lastTurnActionNamed("RangedAttack");
     swapAction_ = lastTurnActionNamed("Swap Places");
+    useItemAction_ = UseItem::create(player, makeUseItemTurnActionModel());
 }
 
 PlayerController::~PlayerController() = default;
@@ -95,6 +98,7 @@ void PlayerController::initializeDefaultRegistry() {
     for (_messageType type : {MessageTypeMoveRequested,
                               MessageTypeSwapRequested,
                               MessageTypeAttackRequested,
+                              MessageTypeItemUseTriggered,
                               MessageTypePickupRequested,
                               MessageTypeRangedAttackRequested,
                               MessageTypeTargetedAttackRequested,
@@ -190,6 +194,9 @@ void PlayerController::routeRequest(VTLMessage* message) {
             break;
         case MessageTypePickupRequested:
             pickupRequested();
+            break;
+        case MessageTypeItemUseTriggered:
+            itemUseTriggered(engine::refAs<SuperItem>(message->objectForArg(MessageArgItem)));
             break;
         case MessageTypeTargetedAttackRequested:
             targetedAttackRequested();
@@ -501,6 +508,15 @@ void PlayerController::swapRequested(_VTLDirection direction) {
     announceTurnDecision(swapAction_.get());
 }
 
+// The item's own effect is the item code's; the action shows the use and ends the turn.
+void PlayerController::itemUseTriggered(SuperItem* item) {
+    if (!useItemAction_) {
+        return;
+    }
+    useItemAction_->setItem(item);
+    announceTurnDecision(useItemAction_.get());
+}
+
 // Picking up takes no turn.
 void PlayerController::pickupRequested() {
     Player* player = player_.get();
@@ -809,6 +825,7 @@ void PlayerController::letGoOfActions() {
     attack_ = nullptr;
     rangedAttack_ = nullptr;
     swapAction_ = nullptr;
+    useItemAction_ = nullptr;
     decided_ = false;
     freeActionRunning_ = false;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/base/WeakRef.h"
+#include "svn/actions/UseItem.h"
 #include "svn/core/MapPoint.h"
 #include "svn/core/VTLDirection.h"
 #include "svn/loop/ActorController.h"
@@ -11,7 +12,6 @@
 #include "svn/loop/VTLTargetingDelegate.h"
 
 class Player;
-class SuperItem;
 class TurnAction;
 class TurnActionModel;
 class VTLMessage;
@@ -87,6 +87,7 @@ public:
     TurnAction* getAttack() const { return attack_.get(); }
     TurnAction* getRangedAttack() const { return rangedAttack_.get(); }
     TurnAction* getSwapAction() const { return swapAction_.get(); }
+    UseItem* getUseItemAction() const { return useItemAction_.get(); }
     bool isGameEnded() const { return gameEnded_; }
 
 private:
@@ -102,6 +103,7 @@ private:
     void targetedAttackRequested();
     void swapRequested(_VTLDirection direction);
     void pickupRequested();
+    void itemUseTriggered(SuperItem* item);
     void passRequested(VTLMessage* message);
     void skillRequested(VTLMessage* message);
     void impromptuSkillRequested(VTLMessage* message);
@@ -140,5 +142,6 @@ private:
     engine::RefPtr<TurnAction> attack_;
     engine::RefPtr<TurnAction> rangedAttack_;
     engine::RefPtr<TurnAction> swapAction_;
+    engine::RefPtr<UseItem> useItemAction_;
     std::vector<engine::WeakRef<Actor>> creditedVictims_;
 };
