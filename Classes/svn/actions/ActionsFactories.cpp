@@ -15,6 +15,7 @@
 #include "svn/actions/MagicCrystals.h"
 #include "svn/actions/MorphBall.h"
 #include "svn/actions/NinjaPort.h"
+#include "svn/actions/PickPocket.h"
 #include "svn/actions/Purify.h"
 #include "svn/actions/RangedAttack.h"
 #include "svn/actions/RocketLaunch.h"
@@ -22,8 +23,12 @@
 #include "svn/actions/ScaleArmor.h"
 #include "svn/actions/SearingBlade.h"
 #include "svn/actions/SkellyVengeance.h"
+#include "svn/actions/SummonFamiliar.h"
+#include "svn/actions/SummonMonster.h"
+#include "svn/actions/SwapPlaces.h"
 #include "svn/actions/Teleport.h"
 #include "svn/actions/Teleswap.h"
+#include "svn/actions/ThrowMonster.h"
 #include "svn/actions/UnholyFires.h"
 #include "svn/actions/UseItem.h"
 #include "svn/actions/WhackOfGlory.h"
@@ -59,7 +64,7 @@ void registerActionsFactories() {
     registry.registerFactory("Pope Lightning", &build<DarkPopeLightning>);
     registry.registerFactory("Satan Swipe", &build<SatanSwipe>);
     registry.registerFactory("Amafyst", &build<Amafyst>);
-    // The spells, the item use and the moves without walking.
+    // The spells, the item use, the moves without walking and the summons.
     registry.registerFactory("Confuse", &build<Confuse>);
     registry.registerFactory("Dino Form", &build<DinoForm>);
     registry.registerFactory("Healing", &build<Healing>);
@@ -70,4 +75,11 @@ void registerActionsFactories() {
     registry.registerFactory("Teleport", &build<Teleport>);
     registry.registerFactory("Ninja Port", &build<NinjaPort>);
     registry.registerFactory("Teleswap", &build<Teleswap>);
+    registry.registerFactory("Swap Places", &build<SwapPlaces>);
+    registry.registerFactory("Throw", &build<ThrowMonster>);
+    registry.registerFactory("Pick-Pocket", &build<PickPocket>);
+    registry.registerFactory("SpawnMonster", [](Actor* actor, TurnActionModel* model) -> TurnAction* {
+        return SummonMonster::createSummonMonster(actor, model);
+    });
+    registry.registerFactory("Crystal Ball", &build<SummonFamiliar>);
 }

@@ -34,8 +34,20 @@ namespace {
 const MapPoint kCasterCell(5, 5);
 const MapPoint kVictimCell(8, 5);
 
+// Actions built in a test live until its end, as their owners' controllers would keep them.
+std::vector<engine::RefPtr<TurnAction>>& heldActions() {
+    static std::vector<engine::RefPtr<TurnAction>> actions;
+    return actions;
+}
+
+template <typename T>
+T* held(T* action) {
+    heldActions().emplace_back(action);
+    return action;
+}
+
 TurnAction* buildFor(Actor* actor, TurnActionModel* model) {
-    return ActorController::create(actor)->buildTurnActionFromModel(model);
+    return held(ActorController::create(actor)->buildTurnActionFromModel(model));
 }
 
 TurnAction* playerSkill(Actor* actor, const char* name) {
@@ -112,6 +124,7 @@ protected:
         buffs = BuffTap::create();
     }
     void TearDown() override {
+        heldActions().clear();
         tap = nullptr;
         buffs = nullptr;
         level.close();

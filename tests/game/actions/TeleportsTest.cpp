@@ -23,8 +23,20 @@ const MapPoint kWizardCell(5, 9);
 const MapPoint kNinjaCell(5, 5);
 const MapPoint kTargetCell(8, 5);
 
+// Actions built in a test live until its end, as their owners' controllers would keep them.
+std::vector<engine::RefPtr<TurnAction>>& heldActions() {
+    static std::vector<engine::RefPtr<TurnAction>> actions;
+    return actions;
+}
+
+template <typename T>
+T* held(T* action) {
+    heldActions().emplace_back(action);
+    return action;
+}
+
 TurnAction* build(Actor* actor, TurnActionModel* model) {
-    return ActorController::create(actor)->buildTurnActionFromModel(model);
+    return held(ActorController::create(actor)->buildTurnActionFromModel(model));
 }
 
 TestActor* fighter(LevelStage& level, const char* name, MapPoint cell, _team team) {
@@ -53,6 +65,7 @@ protected:
                                 MessageTypeActorActionEnded, MessageTypeHoldTurns, MessageTypeReleaseTurns});
     }
     void TearDown() override {
+        heldActions().clear();
         tap = nullptr;
         level.close();
     }
