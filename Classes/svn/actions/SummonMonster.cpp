@@ -1,10 +1,10 @@
 #include "svn/actions/SummonMonster.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unordered_set>
 
 #include "engine/actions/EaseSineOut.h"
 #include "engine/actions/FadeIn.h"
@@ -29,17 +29,13 @@ constexpr float kQuickWait = 0.1f;
 constexpr int kFlourZAbove = 50;
 constexpr const char* kCandyClown = "Candy Clown";
 constexpr const char* kBodyguard = "Satan's Bodyguard";
+// Far beyond any level, yet small enough that adding a cell to it never overflows.
+constexpr long kFarthestOffset = 100000;
 
-// One whole number of an offset text, clamped to the int range; garbage reads as 0.
+// One whole number of an offset text, clamped to +-kFarthestOffset; garbage reads as 0.
 int readCoordinate(const std::string& text) {
     const long value = std::strtol(text.c_str(), nullptr, 10);
-    if (value > INT_MAX) {
-        return INT_MAX;
-    }
-    if (value < INT_MIN) {
-        return INT_MIN;
-    }
-    return static_cast<int>(value);
+    return static_cast<int>(std::clamp(value, -kFarthestOffset, kFarthestOffset));
 }
 
 bool animationsOff() {
@@ -80,13 +76,13 @@ void SummonMonster::dropDeadSummons() {
     SummonTurnActionModel* model = summonModel();
     Actor* summoner = getActor();
     std::vector<engine::WeakRef<Actor>> living;
-    std::vector<Actor*> dead;
+    std::unordered_set<Actor*> dead;
     for (const engine::WeakRef<Actor>& summon : model->spawnedAgents) {
         Actor* actor = summon.get();
         if (actor != nullptr && actor->getHealth() > 0.0f) {
             living.push_back(summon);
         } else if (actor != nullptr) {
-            dead.push_back(actor);
+            dead.insert(actor);
         }
     }
     model->spawnedAgents = std::move(living);
@@ -98,7 +94,7 @@ void SummonMonster::dropDeadSummons() {
     kept.reserve(summons->count());
     for (engine::Ref* entry : *summons) {
         auto* actor = static_cast<Actor*>(entry);
-        if (actor->getHealth() > 0.0f || std::find(dead.begin(), dead.end(), actor) == dead.end()) {
+        if (actor->getHealth() > 0.0f || dead.count(actor) == 0) {
             kept.emplace_back(entry);
         }
     }

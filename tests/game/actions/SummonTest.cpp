@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <string>
 #include <vector>
 
@@ -247,7 +246,7 @@ TEST_F(SummonTest, EachPlacementStyleOffersItsCells) {
 
     std::vector<std::string> texts = {"3,-2", "0,0", "no comma", "99999999999,-99999999999"};
     SummonMonster* custom = summonFor(actor, summonModel({"Imp"}, SpawnerPlacementTypeCustom, 1, texts));
-    EXPECT_EQ((std::vector<MapPoint>{{3, -2}, {0, 0}, {INT_MAX, INT_MIN}}), custom->getTargetingOffsets(1));
+    EXPECT_EQ((std::vector<MapPoint>{{3, -2}, {0, 0}, {100000, -100000}}), custom->getTargetingOffsets(1));
     std::vector<MapPoint> ranged =
         summonFor(actor, summonModel({"Imp"}, SpawnerPlacementTypeCustom, 1))->getTargetingOffsets(1);
     EXPECT_GT(ranged.size(), 20u);
