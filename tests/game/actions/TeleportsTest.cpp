@@ -56,6 +56,16 @@ SuperItem* scroll() {
     return item;
 }
 
+// The sprites on the level that are not actors: the effects.
+int effectSpritesOn(VTLMap* map) {
+    int sprites = 0;
+    for (const engine::RefPtr<engine::Node>& child : map->getChildren()) {
+        sprites += dynamic_cast<engine::Sprite*>(child.get()) != nullptr &&
+                   dynamic_cast<Actor*>(child.get()) == nullptr;
+    }
+    return sprites;
+}
+
 class TeleportsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -171,7 +181,10 @@ TEST_F(TeleportsTest, TeleswapSpendsItsScrollAndSwapsRecordsBeforeNodes) {
     EXPECT_EQ(target, level.map()->actorAtPoint(kNinjaCell));
     EXPECT_EQ(0u, monster->getInventory()->count());
     EXPECT_EQ(VTLMap::centerOfPoint(kNinjaCell), monster->getPosition());
-    advance(0.3, 1.0f / 30.0f);
+    advance(0.2, 1.0f / 30.0f);
+    EXPECT_EQ(0, effectSpritesOn(level.map()));
+    advance(0.1, 1.0f / 30.0f);
+    EXPECT_EQ(2, effectSpritesOn(level.map())) << "one explosion on each actor at 0.25 s";
     EXPECT_EQ(VTLMap::centerOfPoint(kNinjaCell), monster->getPosition())
         << "the nodes wait for half the cast";
     advance(0.2, 1.0f / 30.0f);
