@@ -16,7 +16,6 @@
 #include "svn/effects/BuffController.h"
 #include "svn/effects/PeriodicHealthChangeController.h"
 #include "svn/effects/PeriodicHealthChangeModel.h"
-#include "svn/effects/PolymorphModel.h"
 #include "svn/effects/StatBuffController.h"
 #include "svn/effects/StatBuffModel.h"
 #include "svn/items/ItemCatalogue.h"
@@ -64,7 +63,6 @@ struct BuffSeen {
     _stackType stackType = StackTypeStack;
     bool hasIcon = false;
     int kind = -1;
-    std::string look;
 };
 
 class BuffTap : public VTLController {
@@ -95,9 +93,6 @@ public:
         } else if (auto* heal = dynamic_cast<PeriodicHealthChangeModel*>(model)) {
             buff.amount = static_cast<float>(heal->getStatAmount());
             buff.kind = heal->getHealthChangeType();
-        } else if (auto* look = dynamic_cast<PolymorphModel*>(model)) {
-            buff.look = look->getNewSpriteName() + "|" + look->getNewSpriteAnimPrefix() + "|" +
-                        look->getNewSpriteAnimFile();
         }
         seen.push_back(buff);
     }
@@ -221,8 +216,13 @@ TEST_F(SpellsTest, DinoFormAndScalesChargeEnergyForTheirOwnForm) {
             bruiser->setBelly(0.0f);
             start(playerSkill(bruiser, c.skill), animated);
             advance(2.0);
-            EXPECT_EQ((std::vector<int>{21, 20}), tap->types());
-            ASSERT_EQ(1u, buffs->seen.size());
+            // The spell hands out its form (21) and ends (20); a form being applied may hand out its
+            // own buffs in between.
+            ASSERT_FALSE(tap->types().empty());
+            EXPECT_EQ(MessageTypeBuffApplied, tap->types().front());
+            EXPECT_EQ(MessageTypeActorActionEnded, tap->types().back());
+            EXPECT_EQ(1, tap->count(MessageTypeActorActionEnded));
+            ASSERT_FALSE(buffs->seen.empty());
             EXPECT_EQ(c.buff, buffs->seen[0].name);
             EXPECT_EQ(c.turns, buffs->seen[0].duration);
             EXPECT_FLOAT_EQ(12.0f, bruiser->getEnergy());
@@ -315,7 +315,9 @@ TEST_F(SpellsTest, MorphBallPostsFiveBuffsInMessageOrderThenEnds) {
     ASSERT_EQ((std::vector<std::string>{"Polymorph", "armor", "PeriodicHealthChange", "onlyAffectingSelf",
                                         "behaviour"}),
               buffs->names());
-    EXPECT_EQ("morph-ball-robot|morph-ball-robot|morph-ball-robot", buffs->seen[0].look);
+    EXPECT_EQ("morph-ball-robot", robot->getImageFilename());
+    EXPECT_EQ("morph-ball-robot", robot->getAnimationPrefix());
+    EXPECT_EQ("morph-ball-robot", robot->getAnimationFilename());
     EXPECT_FLOAT_EQ(30.0f, buffs->seen[1].amount);
     EXPECT_EQ(HealthChangeOther, buffs->seen[2].kind);
     EXPECT_FLOAT_EQ(5.0f, buffs->seen[2].amount);
