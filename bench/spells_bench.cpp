@@ -105,7 +105,7 @@ void BM_NoAnimationCasts(benchmark::State& state) {
                         StatBuffController::createNewStatBuffController(stat, 1, -1, StackTypeStack, false));
     }
     std::vector<engine::RefPtr<TurnAction>> spells;
-    for (const char* name : {"Confuse", "Dino Form", "Healing", "Purify", "Scales"}) {
+    for (const char* name : {"Confuse", "Dino Form", "Healing", "Martyrin'", "Purify", "Scales"}) {
         spells.emplace_back(controller->buildTurnActionFromModel(TurnActionModel::buildPlayerSkillTaM(name)));
     }
     spells.emplace_back(

@@ -13,6 +13,7 @@
 #include "svn/actions/HolyFires.h"
 #include "svn/actions/LeapAttack.h"
 #include "svn/actions/MagicCrystals.h"
+#include "svn/actions/Martyrin.h"
 #include "svn/actions/MorphBall.h"
 #include "svn/actions/NinjaPort.h"
 #include "svn/actions/PickPocket.h"
@@ -68,6 +69,7 @@ void registerActionsFactories() {
     registry.registerFactory("Confuse", &build<Confuse>);
     registry.registerFactory("Dino Form", &build<DinoForm>);
     registry.registerFactory("Healing", &build<Healing>);
+    registry.registerFactory("Martyrin'", &build<Martyrin>);
     registry.registerFactory("Purify", &build<Purify>);
     registry.registerFactory("Scales", &build<ScaleArmor>);
     registry.registerFactory("Morph Ball", &build<MorphBall>);

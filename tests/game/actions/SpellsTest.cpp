@@ -9,6 +9,7 @@
 #include "svn/actions/Confuse.h"
 #include "svn/actions/DinoForm.h"
 #include "svn/actions/Healing.h"
+#include "svn/actions/Martyrin.h"
 #include "svn/actions/MorphBall.h"
 #include "svn/actions/Purify.h"
 #include "svn/actions/ScaleArmor.h"
@@ -153,6 +154,7 @@ TEST_F(SpellsTest, EveryRowBuildsItsClass) {
     EXPECT_NE(nullptr, dynamic_cast<Confuse*>(playerSkill(actor, "Confuse")));
     EXPECT_NE(nullptr, dynamic_cast<DinoForm*>(playerSkill(actor, "Dino Form")));
     EXPECT_NE(nullptr, dynamic_cast<Healing*>(playerSkill(actor, "Healing")));
+    EXPECT_NE(nullptr, dynamic_cast<Martyrin*>(playerSkill(actor, "Martyrin'")));
     EXPECT_NE(nullptr, dynamic_cast<Purify*>(playerSkill(actor, "Purify")));
     EXPECT_NE(nullptr, dynamic_cast<ScaleArmor*>(playerSkill(actor, "Scales")));
     EXPECT_NE(nullptr, dynamic_cast<MorphBall*>(
@@ -234,7 +236,7 @@ TEST_F(SpellsTest, DinoFormAndScalesChargeEnergyForTheirOwnForm) {
 
 TEST_F(SpellsTest, SpellsNeedTheirEnergy) {
     TestActor* poor = caster(7.0f);
-    for (const char* skill : {"Scales", "Dino Form", "Confuse", "Healing", "Purify"}) {
+    for (const char* skill : {"Scales", "Dino Form", "Confuse", "Healing", "Purify", "Martyrin'"}) {
         SCOPED_TRACE(skill);
         EXPECT_FLOAT_EQ(0.0f, playerSkill(poor, skill)->utilityOfExecution());
     }
@@ -265,6 +267,33 @@ TEST_F(SpellsTest, HealingSetsOneAndAHalfTimesTheMaximumAtHalfTheCast) {
         EXPECT_EQ((std::vector<int>{17, 20}), tap->types());
         EXPECT_TRUE(healing->getModel()->getUsedThisLevel(3));
         EXPECT_EQ(1, level.timesPlayed("skill-heal.wav"));
+    }
+}
+
+TEST_F(SpellsTest, MartyrinLandsAfterTwiceTheCastWithItsThreeBuffsAndLines) {
+    for (bool animated : {true, false}) {
+        SCOPED_TRACE(animated);
+        TearDown();
+        SetUp();
+        TestActor* crusader = caster(20.0f);
+        start(playerSkill(crusader, "Martyrin'"), animated);
+        advance(3.0, 1.0f / 30.0f);
+        ASSERT_GE(buffs->seen.size(), 3u);
+        EXPECT_EQ((std::vector<std::string>{"armor", "ProjectileReflector", "Martyrin"}),
+                  std::vector<std::string>({buffs->seen[0].name, buffs->seen[1].name, buffs->seen[2].name}));
+        EXPECT_FLOAT_EQ(10.0f, buffs->seen[0].amount);
+        EXPECT_EQ(StackTypeStack, buffs->seen[0].stackType);
+        EXPECT_TRUE(buffs->seen[0].hasIcon);
+        for (int index = 0; index < 3; ++index) {
+            EXPECT_EQ(8, buffs->seen[static_cast<std::size_t>(index)].duration);
+        }
+        EXPECT_EQ((std::vector<int>{21, 21, 21, 17, 20, 39, 39, 39}), tap->types());
+        EXPECT_EQ((std::vector<std::string>{"Martyred!", "Armor boosted for 8 turns",
+                                            "Projectile shield for 8 turns"}),
+                  tap->texts());
+        EXPECT_NEAR(animated ? 1.6 : 0.0, tap->timeOf(MessageTypeBuffApplied), 0.04);
+        EXPECT_EQ(1, level.timesPlayed("skill-hymnal.wav"));
+        EXPECT_FLOAT_EQ(10.0f, crusader->getEnergy());
     }
 }
 
@@ -384,7 +413,8 @@ TEST_F(SpellsTest, UseItemShowsTheItemAndEnds) {
 
 // Both paths keep the turn contract on an empty, an occupied and a blocked target.
 TEST(SpellsContract, EverySpellKeepsTheContract) {
-    const char* names[] = {"Confuse", "Dino Form", "Healing", "Purify", "Scales", "Morph Ball", "Use Item"};
+    const char* names[] = {"Confuse", "Dino Form", "Healing",    "Martyrin'",
+                           "Purify",  "Scales",    "Morph Ball", "Use Item"};
     for (const char* name : names) {
         for (int target = 0; target < 3; ++target) {
             SCOPED_TRACE(std::string(name) + " target " + std::to_string(target));
