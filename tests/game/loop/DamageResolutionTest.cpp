@@ -476,7 +476,7 @@ TEST(HurtSoundsTest, MonstersSoundByTheirNames) {
         monster->setName(sound.name);
         monster->setIsBeast(sound.beast);
         seedForDraws(sound.draws);
-        EXPECT_EQ(sound.sound, hurtSoundForActor(monster)) << sound.name;
+        EXPECT_STREQ(sound.sound, hurtSoundForActor(monster)) << sound.name;
     }
     engine::AutoreleasePool::getInstance().drain();
 }
