@@ -11,6 +11,7 @@
 #include "svn/items/ItemsSerializeableTypes.h"
 #include "svn/loop/LoopFactories.h"
 #include "svn/loop/LoopSerializeableTypes.h"
+#include "svn/meta/MetaFactories.h"
 #include "svn/meta/MetaSerializeableTypes.h"
 #include "svn/world/WorldSerializeableTypes.h"
 
@@ -34,6 +35,7 @@ void registerNamedFactories() {
     registerEffectsFactories();
     registerActionsFactories();
     registerLoopFactories();
+    registerMetaFactories();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "svn/actions/ActionsFactories.h"
 #include "svn/effects/EffectsFactories.h"
 #include "svn/loop/LoopFactories.h"
+#include "svn/meta/MetaFactories.h"
 #endif
 
 namespace {
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
     registerEffectsFactories();
     registerActionsFactories();
     registerLoopFactories();
+    registerMetaFactories();
 #endif
     return RUN_ALL_TESTS();
 }

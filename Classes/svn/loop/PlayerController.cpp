@@ -839,7 +839,10 @@ void PlayerController::deathHeard(VTLMessage* message) {
     }
     if (PlayerDeath::allPlayersDead(*map)) {
         if (dead == player && !gameEnded_) {
-            PlayerDeath::recordEndOfRun(*player, *map);
+            // The tutorial's death is not the saved run's: its record stays as it was.
+            if (!getGameSettings()->inTutorial) {
+                PlayerDeath::recordEndOfRun(*player, *map);
+            }
             endGame();
         }
         return;
@@ -849,7 +852,7 @@ void PlayerController::deathHeard(VTLMessage* message) {
         return;
     }
     PlayerDeath::creditExperience(*player, *dead, *map);
-    if (player->getPlayerClass() == getGameSettings()->pcMap[0]) {
+    if (player->getPlayerClass() == getGameSettings()->pcMap[0] && !getGameSettings()->inTutorial) {
         PlayerDeath::tallyKill(*dead);
     }
 }

@@ -295,7 +295,10 @@ void TurnController::endTurn() {
     turnInProgress_ = false;
     resetDecidedPlayers();
     phase_ = kIdlePhase;
-    getGameSettings()->currentRun.turnCount += 1;
+    // A tutorial game plays beside a saved run; its turns are not that run's.
+    if (!getGameSettings()->inTutorial) {
+        getGameSettings()->currentRun.turnCount += 1;
+    }
     post(MessageTypeTurnEnded);
 }
 

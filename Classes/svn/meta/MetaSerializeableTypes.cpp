@@ -4,6 +4,7 @@
 #include "svn/meta/GameSettings.h"
 #include "svn/meta/HighScoreEntry.h"
 #include "svn/meta/MonsterKillDictionaryEntry.h"
+#include "svn/meta/TutorialBuffModel.h"
 
 void registerMetaSerializeableTypes() {
     ObjectFactory& factory = ObjectFactory::getInstance();
@@ -16,5 +17,9 @@ void registerMetaSerializeableTypes() {
     if (!factory.isRegistered(MonsterKillDictionaryEntry::kSerializeableType)) {
         factory.registerEngineType<MonsterKillDictionaryEntry>(MonsterKillDictionaryEntry::kSerializeableType,
                                                                "MonsterKillDictionaryEntry");
+    }
+    if (!factory.isRegistered(TutorialBuffModel::kSerializeableType)) {
+        factory.registerEngineType<TutorialBuffModel>(TutorialBuffModel::kSerializeableType,
+                                                      "TutorialBuffModel");
     }
 }

@@ -85,7 +85,11 @@ void ScoreScene::initMenu() {
     HudElementBg* panel = HudElementBg::create(engine::Size(0.95f * w, 0.88f * h), false);
     panel->setPosition(w / 2.0f, 0.5f * h);
     tally_->addChild(panel, -1);
-    layOutKillCells();
+    // A tutorial death scores nothing, and the saved run and its record beside it are left alone.
+    const bool tutorial = getGameSettings()->inTutorial;
+    if (!tutorial) {
+        layOutKillCells();
+    }
 
     buttons_ = ButtonGroup::createForGameMenu(OuyaButtonNone, OuyaButtonNone, OuyaButtonNone, OuyaButtonO,
                                               OuyaButtonNone, OuyaButtonNone, OuyaButtonNone, 1);
@@ -99,9 +103,13 @@ void ScoreScene::initMenu() {
     finalScoreLabel_->setPosition(0.3f * w, 0.09f * h);
     addChild(finalScoreLabel_, 1);
 
-    commitRun();
-    showOutcome();
-    VTLMap::deleteMapFile();
+    if (!tutorial) {
+        commitRun();
+    }
+    showOutcome(tutorial);
+    if (!tutorial) {
+        VTLMap::deleteMapFile();
+    }
     VTLMap::destroySharedMap();
 }
 
@@ -137,8 +145,8 @@ void ScoreScene::commitRun() {
     saveGameSettings();
 }
 
-void ScoreScene::showOutcome() {
-    const bool won = rank_ > 0 || getGameSettings()->currentRun.killedSatan;
+void ScoreScene::showOutcome(bool tutorial) {
+    const bool won = !tutorial && (rank_ > 0 || getGameSettings()->currentRun.killedSatan);
     engine::AudioEngine& audio = engine::AudioEngine::getInstance();
     // Levels turn the music down; the banner's music plays at the engine's starting volume.
     audio.setBackgroundMusicVolume(1.0f);

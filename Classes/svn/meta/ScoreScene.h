@@ -13,6 +13,7 @@
 // and the final score, commits a copy of the run record to the score table of the current mode and
 // player count, saves the settings, shows the win or lose banner with its music and ends the saved run.
 // The first O shows the score table with the new row highlighted; the second returns to the title.
+// After a tutorial game it shows no tally, scores 0, loses, and commits, saves and ends nothing.
 //
 // Controller 1 is polled once a frame, in draw, and its buttons arrive as controller 1's characters,
 // the same way the keyboard's do. Made with its default constructor (the caller autoreleases it) or
@@ -58,7 +59,7 @@ private:
     void initMenu();
     void layOutKillCells();
     void commitRun();
-    void showOutcome();
+    void showOutcome(bool tutorial);
     void showTable();
     void leaveForTitle();
 

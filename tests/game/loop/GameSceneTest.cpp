@@ -337,7 +337,8 @@ TEST_F(GameSceneTest, TheTutorialPlacesItsCastRegistersTheHudFirstAndSavesNoRun)
                     bandit->getAnimationFilename() == "Tourist-Leather");
     }
     EXPECT_EQ(kindsOf(MessageTypeActorDied),
-              (std::vector<std::string>{"player", "turn", "chooser", "monster"}));
+              (std::vector<std::string>{"buff", "player", "turn", "chooser", "monster"}))
+        << "the Wizard's tutorial script hears deaths first";
     EXPECT_EQ(playedMusic(), "BanditHole.mp3 looping");
 
     engine::LogCapture log;
