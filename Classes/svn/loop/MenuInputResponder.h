@@ -14,6 +14,8 @@ public:
 
     void buttonPressed(char c) override;
     void buttonReleased(char c) override;
+    // The menu's node while it lives.
+    engine::Node* getMenuNode() const { return node_.get(); }
 
 private:
     MenuInputResponder(const KeyMapping& mapping, Player* player, engine::Node* node, MenuResponder* menu)
