@@ -5,12 +5,14 @@
 #include "svn/effects/BloodBaskController.h"
 #include "svn/effects/CleavingAttackController.h"
 #include "svn/effects/CritUpController.h"
+#include "svn/effects/DarkPopeController.h"
 #include "svn/effects/DinoFormController.h"
 #include "svn/effects/EnergyUpController.h"
 #include "svn/effects/EquipmentSwapController.h"
 #include "svn/effects/FairyBlessingController.h"
 #include "svn/effects/FaithController.h"
 #include "svn/effects/FireStepController.h"
+#include "svn/effects/GenieController.h"
 #include "svn/effects/HealthUpController.h"
 #include "svn/effects/HeavyArmamentsController.h"
 #include "svn/effects/HungerController.h"
@@ -25,6 +27,7 @@
 #include "svn/effects/QuickStepController.h"
 #include "svn/effects/RegenBuffController.h"
 #include "svn/effects/RocketGuideController.h"
+#include "svn/effects/SatanController.h"
 #include "svn/effects/ScaleArmorController.h"
 #include "svn/effects/ShieldMasteryController.h"
 #include "svn/effects/SlowBuffController.h"
@@ -96,6 +99,15 @@ void registerEffectsFactories() {
         return HungerController::createHungerController(actor, models);
     });
     registerPassiveSkillRows(registry);
+    registry.registerFactory("GenieBuff", [](Actor* actor, engine::Array* models) -> BuffController* {
+        return GenieController::createGenieController(actor, models);
+    });
+    registry.registerFactory("DarkPope", [](Actor* actor, engine::Array* models) -> BuffController* {
+        return DarkPopeController::createDarkPopeController(actor, models);
+    });
+    registry.registerFactory("Satan", [](Actor* actor, engine::Array* models) -> BuffController* {
+        return SatanController::createSatanController(actor, models);
+    });
 }
 
 namespace {

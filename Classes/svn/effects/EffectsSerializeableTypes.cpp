@@ -8,6 +8,7 @@
 #include "svn/effects/CritUpModel.h"
 #include "svn/effects/DarkPopeModel.h"
 #include "svn/effects/DarkPopeShieldTileAgent.h"
+#include "svn/effects/DarkPopeShieldTileListenerModel.h"
 #include "svn/effects/DinoFormModel.h"
 #include "svn/effects/EnergyUpModel.h"
 #include "svn/effects/EquipmentSwapModel.h"
@@ -89,6 +90,8 @@ void registerEffectsSerializeableTypes() {
     registerModel<DarkPopeModel>(DarkPopeModel::kSerializeableType, "DarkPopeModel");
     registerModel<DarkPopeShieldTileAgent>(DarkPopeShieldTileAgent::kSerializeableType,
                                            "DarkPopeShieldTileAgent");
+    registerModel<DarkPopeShieldTileListenerModel>(DarkPopeShieldTileListenerModel::kSerializeableType,
+                                                   "DarkPopeShieldTileListenerModel");
     registerModel<FireStepModel>(FireStepModel::kSerializeableType, "FireStepModel");
     registerModel<GenieModel>(GenieModel::kSerializeableType, "GenieModel");
     registerModel<GenieSpawnerTileAgent>(GenieSpawnerTileAgent::kSerializeableType, "GenieSpawnerTileAgent");

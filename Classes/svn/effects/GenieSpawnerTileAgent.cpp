@@ -1,5 +1,9 @@
 #include "svn/effects/GenieSpawnerTileAgent.h"
 
+#include "svn/core/VTLMessage.h"
+#include "svn/core/VTLMessageRouter.h"
+#include "svn/world/VTLMap.h"
+
 GenieSpawnerTileAgent* GenieSpawnerTileAgent::create() {
     auto* agent = new GenieSpawnerTileAgent();
     agent->initTileAgent("Genie Spawner", "tile-geniespawner.png", "tile-geniespawner", false, TeamMonsters,
@@ -8,7 +12,13 @@ GenieSpawnerTileAgent* GenieSpawnerTileAgent::create() {
     return agent;
 }
 
-void GenieSpawnerTileAgent::tick(Actor*) {}
+void GenieSpawnerTileAgent::tick(Actor* actor) {
+    VTLMap* map = VTLMap::getSharedMap();
+    if (actor != nullptr && map != nullptr && map->isPlayer(actor)) {
+        VTLMessageRouter::sharedMessageController()->addMessage(
+            VTLMessage::create(MessageTypeGenieSpawnerOccupied));
+    }
+}
 
 void GenieSpawnerTileAgent::actorEnteredTile(Actor*) {}
 

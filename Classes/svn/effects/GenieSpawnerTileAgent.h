@@ -2,8 +2,8 @@
 
 #include "svn/world/TileAgent.h"
 
-// The tile of the Genie's arena where beetles crawl out and a player calls the Genie. Saved as type 21 with
-// the tile agent keys.
+// The tile of the Genie's arena where beetles crawl out and a player calls the Genie: a player standing
+// on it at a turn end posts message 61. Saved as type 21 with the tile agent keys.
 class GenieSpawnerTileAgent : public TileAgent {
 public:
     static constexpr int kSerializeableType = 21;

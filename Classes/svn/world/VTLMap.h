@@ -335,6 +335,17 @@ public:
     const engine::Vec2& getFocusPoint() const { return focusPoint_; }
     const engine::Vec2& getCameraTarget() const { return cameraTarget_; }
 
+    // --- Scripted scenes ---
+    // The track a boss's set-up chose for this level, which the level's music plays in place of the
+    // level's own; empty until a set-up chooses one. Not saved: each set-up chooses again.
+    void setLevelMusic(const std::string& track) { levelMusic_ = track; }
+    const std::string& getLevelMusic() const { return levelMusic_; }
+    // The scenes running now whose steps a save would cut short (a boss's scripted scenes); a return to
+    // the title waits while any runs. An end without a beginning is ignored. Not saved.
+    void sceneBegan() { ++runningScenes_; }
+    void sceneEnded() { runningScenes_ = runningScenes_ > 0 ? runningScenes_ - 1 : 0; }
+    int getRunningScenes() const { return runningScenes_; }
+
     // --- What the dressing makes and the camera and fades move ---
     void setFog(Fog* fog);
     Fog* getFog() const;
@@ -466,6 +477,8 @@ private:
     int savedHeight_ = 0;
 
     bool followsPlayers_ = true;
+    std::string levelMusic_;
+    int runningScenes_ = 0;
     engine::Vec2 cameraTarget_;
     engine::Vec2 focusPoint_;
     engine::RefPtr<engine::Node> numbersLayer_;
