@@ -251,7 +251,7 @@ void SatanModel::applyNextOrb() {
     const engine::RefPtr<engine::Ref> heal = pendingOrbHeals_->objectAtIndex(0);
     pendingOrbHeals_->removeObjectAtIndex(0);
     // An orb still on its way when Satan falls heals nothing.
-    Monster* satan = satan_.get();
+    Monster* satan = getSatan();
     if (satan == nullptr || satan->getHealth() <= 0.0f) {
         return;
     }
@@ -275,7 +275,7 @@ void SatanModel::introCutscene1() {
 // Satan drops into the arena; the crash and the end of the scene follow on the level, so that they come
 // even without him.
 void SatanModel::introCutscene2() {
-    if (Monster* satan = satan_.get()) {
+    if (Monster* satan = getSatan()) {
         const engine::Vec2 offset = satanOffsetBeforeFight();
         satan->runAction(
             engine::EaseSineIn::create(engine::MoveBy::create(0.4f, engine::Vec2(-offset.x, -offset.y))));
@@ -296,7 +296,7 @@ void SatanModel::introCutsceneFinished() {
     postBossMessage(MessageTypeReleaseTurns);
     playBossMusic("SatanFight.mp3", true);
     followPlayers();
-    if (Monster* satan = satan_.get()) {
+    if (Monster* satan = getSatan()) {
         satan->setStunned(0.0f);
     }
     bossSceneEnded();
@@ -308,7 +308,7 @@ void SatanModel::introCutsceneFinished() {
 void SatanModel::satanDied() {
     postBossMessage(MessageTypeHoldTurns);
     bossSceneBegan();
-    if (Monster* satan = satan_.get()) {
+    if (Monster* satan = getSatan()) {
         lookAt(satan->getPosition());
     }
     GameSettings* settings = getGameSettings();

@@ -382,11 +382,12 @@ TEST_F(DarkPopeEncounterTest, ASavedFightRestoresTheShieldAsItWas) {
 }
 
 TEST_F(DarkPopeEncounterTest, TheRecordKeepsItsKeysInOrderAndMendsDamagedCounters) {
-    DarkPopeModel* made = DarkPopeModel::createDarkPopeModel();
     ArchiveWriter writer;
-    const std::string text = writer.buildArchiveText(made);
-    EXPECT_LT(text.find("#iconName:"), text.find("#fightDuration:1\n"));
-    EXPECT_LT(text.find("#fightDuration:1\n"), text.find("#fightBegan:0\n"));
+    const std::string text = writer.buildArchiveText(
+        restoredModel<DarkPopeModel>("DarkPope", "#fightDuration:3\n#fightBegan:1\n"));
+    ASSERT_NE(text.find("#fightBegan:1\n"), std::string::npos);
+    EXPECT_LT(text.find("#iconName:"), text.find("#fightDuration:3\n"));
+    EXPECT_LT(text.find("#fightDuration:3\n"), text.find("#fightBegan:1\n"));
     for (const char* value : {"-1", "10000001"}) {
         engine::LogCapture log;
         DarkPopeModel* restored = restoredModel<DarkPopeModel>(
