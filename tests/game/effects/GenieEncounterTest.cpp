@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "BossTestSupport.h"
+#include "engine/base/Log.h"
 #include "engine/scene/LabelAtlas.h"
+#include "svn/core/ArchiveWriter.h"
 #include "svn/effects/GenieModel.h"
 #include "svn/effects/MonsterDeathController.h"
 #include "svn/items/SuperItem.h"
@@ -581,6 +584,62 @@ TEST_F(GenieEncounterTest, FreedBeetlesAndLampReadAsGone) {
     model->genieDied();
     frames(13.5);
     EXPECT_EQ(recorder->count(MessageTypeReleaseTurns), 1);
+}
+
+// A save mid-fight keeps the flags, the counters and the very beetles the level holds; after the load the
+// Genie gets its tail again, hidden while it is inside.
+TEST_F(GenieEncounterTest, AMidFightSaveKeepsTheCountersAndTheBeetles) {
+    openInFight("#fightDuration:33\n#currentState:1\n#turnsInCurrentState:4\n");
+    kill(lamp);
+    endTurn();
+    ASSERT_EQ(model->getSpawnedBeetleEntries(), 1u);
+    map = saveAndRestore();
+    ASSERT_NE(map, nullptr);
+    genie = monsterNamed("Genie");
+    model = modelOn<GenieModel>(genie);
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(model->getFightBegan());
+    EXPECT_EQ(model->getFightDuration(), 33);
+    EXPECT_EQ(model->getCurrentState(), GenieModel::kOut);
+    EXPECT_EQ(model->getTurnsInCurrentState(), 0);
+    EXPECT_EQ(musicPlayed().back(), "Genie.mp3");
+    const std::vector<Monster*> beetles = model->getSpawnedBeetles();
+    ASSERT_EQ(beetles.size(), 1u);
+    EXPECT_TRUE(map->getMonsters()->containsObject(beetles[0]));
+    endTurn();
+    ASSERT_NE(model->getTailSprite(), nullptr);
+    EXPECT_EQ(model->getTailSprite()->getOpacity(), 255);
+}
+
+TEST_F(GenieEncounterTest, TheRecordKeepsItsKeysInOrderAndMendsDamage) {
+    ArchiveWriter writer;
+    const std::string text = writer.buildArchiveText(restoredModel<GenieModel>(
+        "GenieBuff", "#fightBegan:1\n#fightDuration:7\n#currentState:1\n#turnsInCurrentState:3\n"));
+    std::vector<std::size_t> places;
+    for (const char* key : {"#iconName:", "#fightBegan:1\n", "#fightDuration:7\n", "#currentState:1\n",
+                            "#turnsInCurrentState:3\n", "#spawnedBeetles:"}) {
+        places.push_back(text.find(key));
+        EXPECT_NE(places.back(), std::string::npos) << key;
+    }
+    EXPECT_TRUE(std::is_sorted(places.begin(), places.end()));
+    struct Case {
+        const char* keys;
+        int state;
+        int duration;
+        int turns;
+    };
+    for (const Case& c :
+         {Case{"#currentState:5\n#fightDuration:2\n", 1, 2, 0},
+          Case{"#currentState:0\n#fightDuration:-3\n#turnsInCurrentState:20000000\n", 0, 0, 0}}) {
+        SCOPED_TRACE(c.keys);
+        engine::LogCapture log;
+        GenieModel* restored = restoredModel<GenieModel>("GenieBuff", c.keys);
+        ASSERT_NE(restored, nullptr);
+        EXPECT_EQ(restored->getCurrentState(), c.state);
+        EXPECT_EQ(restored->getFightDuration(), c.duration);
+        EXPECT_EQ(restored->getTurnsInCurrentState(), c.turns);
+        EXPECT_FALSE(log.lines().empty());
+    }
 }
 
 }  // namespace
