@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
@@ -294,7 +295,11 @@ void GameScene::updateControllers(float dt) {
     }
     engine::RefPtr<GameScene> keepAlive(this);
     inputLayer_->updateControllers(dt);
-    if (polling_ && inputLayer_->wasTitleSceneRequested()) {
+    titleRequestPending_ = inputLayer_->wasTitleSceneRequested() || titleRequestPending_;
+    VTLMap* map = VTLMap::getSharedMap();
+    const bool sceneRunning = map != nullptr && map->getRunningScenes() > 0;
+    if (polling_ && titleRequestPending_ && !sceneRunning) {
+        titleRequestPending_ = false;
         stopPolling();
         returnToTitle();
     }
@@ -330,8 +335,11 @@ void GameScene::setMusic() {
     VTLMap* map = VTLMap::getSharedMap();
     const int world = map != nullptr ? map->getWorldNum() : 1;
     const int level = map != nullptr ? map->getLevelNum() : 1;
+    const bool bossTrack = map != nullptr && !map->getLevelMusic().empty();
+    const std::string track =
+        bossTrack ? map->getLevelMusic() : std::string(musicFor(getGameSettings()->inTutorial, world, level));
     engine::AudioEngine& audio = engine::AudioEngine::getInstance();
-    audio.playBackgroundMusic(musicFor(getGameSettings()->inTutorial, world, level), true);
+    audio.playBackgroundMusic(track, true);
     audio.setBackgroundMusicVolume(kMusicVolume);
 }
 

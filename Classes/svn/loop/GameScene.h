@@ -33,7 +33,9 @@ public:
 
     // Schedules the per-frame poll.
     void onEnter() override;
-    // The input layer's poll; a request for the title stops the polling and returns to the title.
+    // The input layer's poll; a request for the title stops the polling and returns to the title. While
+    // the level runs a scene that a save would cut short, the request waits, the polling going on, and
+    // is honoured on the first frame after the last such scene ends.
     void updateControllers(float dt);
     // The level stops being polled for good.
     void stopPolling();
@@ -55,6 +57,7 @@ public:
     void createControllers(int numberOfPlayers);
     // While a player lives: saves the settings and, outside the tutorial, the run, then shows the title.
     void returnToTitle();
+    // The track a boss's set-up chose for the level, or else the level's own, looping at 0.1.
     void setMusic();
 
     // The level's track: by the tutorial flag, the world and the level.
@@ -73,6 +76,7 @@ private:
     void handOverFromPreviousScene();
 
     engine::RefPtr<GameInputLayer> inputLayer_;
+    bool titleRequestPending_ = false;
     engine::RefPtr<Monster> tutorialGuide_;
     bool polling_ = true;
 };

@@ -311,6 +311,39 @@ TEST_F(GameSceneTest, HomeWithEveryPlayerDeadSavesNothingAndTheSceneStays) {
     EXPECT_NE(level(), nullptr);
 }
 
+// A return to the title saves the run, so it waits while a boss's scene runs and comes on the first
+// frame after the last one ends; the controllers are polled meanwhile.
+TEST_F(GameSceneTest, AHomeDuringAScriptedSceneWaitsForItsEnd) {
+    GameScene* scene = start();
+    level()->sceneBegan();
+    level()->sceneBegan();
+    scene->getInputLayer()->requestTitleScene();
+    frames(3);
+    EXPECT_EQ(engine::Director::getInstance().getRunningScene(), scene);
+    EXPECT_TRUE(scene->isPolling());
+    EXPECT_LE(savedRunBytes(), 0);
+    level()->sceneEnded();
+    frames(2);
+    EXPECT_EQ(engine::Director::getInstance().getRunningScene(), scene);
+    level()->sceneEnded();
+    frames(1);
+    EXPECT_FALSE(scene->isPolling());
+    EXPECT_GT(savedRunBytes(), VTLMap::kEmptySaveBytes);
+    frames(1);
+    EXPECT_NE(dynamic_cast<TitleScene*>(engine::Director::getInstance().getRunningScene()), nullptr);
+}
+
+// A boss's set-up may choose the level's track (the fight's, for a fight already under way); the
+// level's music then plays it in place of the table's.
+TEST_F(GameSceneTest, TheLevelsMusicPlaysTheTrackABossChose) {
+    GameScene* scene = start();
+    EXPECT_EQ(playedMusic(), "BanditHole.mp3 looping");
+    level()->setLevelMusic("SatansHideout.mp3");
+    scene->setMusic();
+    EXPECT_EQ(playedMusic(), "SatansHideout.mp3 looping");
+    EXPECT_FLOAT_EQ(engine::AudioEngine::getInstance().getBackgroundMusicVolume(), GameScene::kMusicVolume);
+}
+
 TEST_F(GameSceneTest, TheTutorialPlacesItsCastRegistersTheHudFirstAndSavesNoRun) {
     settings->inTutorial = true;
     GameScene* scene = start();
