@@ -14,8 +14,8 @@
 #include "svn/world/WorldSerializeableTypes.h"
 
 // Saved files come from outside: any bytes must restore a graph or give none, never crash or hang.
-// Each input is read as a settings file, as a file of core and turn-action types, and as a monster with
-// what it carries.
+// Each input is read as a settings file, as a file of core and turn-action types, as a monster with
+// what it carries (a boss with its script), and as a boss arena's tile.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool registered = [] {
         registerCoreSerializeableTypes();
@@ -31,8 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     restoreObjectFromArchiveText(text, ArchivePolicy::forSettings());
     restoreObjectFromArchiveText(text, ArchivePolicy(30, {29, 37, 58, 59}));
-    restoreObjectFromArchiveText(text,
-                                 ArchivePolicy(34, {2, 17, 26, 29, 30, 32, 37, 45, 51, 54, 55, 58, 59}));
+    restoreObjectFromArchiveText(
+        text, ArchivePolicy(34, {2, 8, 10, 17, 20, 26, 29, 30, 32, 37, 45, 47, 51, 54, 55, 58, 59}));
+    restoreObjectFromArchiveText(text, ArchivePolicy(9, {29, 30}));
+    restoreObjectFromArchiveText(text, ArchivePolicy(21, {29, 30}));
     engine::AutoreleasePool::getInstance().drain();
     return 0;
 }
