@@ -27,6 +27,8 @@
 #include "svn/core/ArchiveWriter.h"
 #include "svn/core/GameArtPool.h"
 #include "svn/core/VTLMessageRouter.h"
+#include "svn/effects/PassiveSkillEffects.h"
+#include "svn/effects/PassiveStatSkills.h"
 #include "svn/loop/GameScene.h"
 #include "svn/loop/LoopSerializeableTypes.h"
 #include "svn/meta/GameSettings.h"
@@ -290,6 +292,8 @@ protected:
         ScreenLookOfRecord::SetUp();
         registerLoopSerializeableTypes();
         registerWorldSerializeableTypes();
+        registerPassiveStatSkills();
+        registerPassiveSkillEffects();
         // The frame cache was emptied for this test: the level loads its sheets again.
         forgetGameArtPool();
         GameSettings* settings = getGameSettings();
@@ -299,7 +303,7 @@ protected:
 
     static engine::Scene* gameAfter(int world, int level) {
         if (level > 0) {
-            VTLMap::generateRandomMap(nullptr);
+            VTLMap::generateRandomMap(GameScene::layoutFor(world, level));
             VTLMap::create(level, world);
         }
         auto* scene = new GameScene(nullptr);
