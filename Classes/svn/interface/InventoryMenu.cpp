@@ -5,6 +5,7 @@
 #include "engine/actions/CallFunc.h"
 #include "engine/data/String.h"
 #include "engine/scene/CustomDrawing.h"
+#include "svn/core/FormattedText.h"
 #include "svn/core/MessagePosting.h"
 #include "svn/core/SoundEffects.h"
 #include "svn/core/VTLMessage.h"
@@ -469,8 +470,8 @@ void InventoryMenu::equipSelectedItem(SuperItem* item) {
     VTLMessage* message = VTLMessage::create(MessageTypePassRequested);
     message->setObjectForArg(player, MessageArgActor);
     message->setObjectForArg(
-        engine::String::create(formatText("%s took a turn equipping %s.",
-                                          stringForPlayerClass(player->getPlayerClass()), itemWord(item))),
+        engine::String::create(formattedText("%s took a turn equipping %s.",
+                                             stringForPlayerClass(player->getPlayerClass()), itemWord(item))),
         MessageArgText);
     VTLMessageRouter::sharedMessageController()->addMessage(message);
 }
@@ -533,13 +534,13 @@ void InventoryMenu::feedBruiser(Player* player, SuperItem* item) {
     if (item->isWeapon()) {
         postStatChange(player, "strength", 0.34f);
         postStatChange(player, "health", -(player->getHealth() / 4.0f));
-        postLogText(formatText("%s's stength increased.", name.c_str()).c_str());
+        postLogText(formattedText("%s's stength increased.", name.c_str()).c_str());
     } else if (item->isArmor() || item->isShield()) {
         postStatChange(player, "maxHealth", item->isArmor() ? 2.0f : 1.0f);
-        postLogText(formatText("%s's max health increased.", name.c_str()).c_str());
+        postLogText(formattedText("%s's max health increased.", name.c_str()).c_str());
     } else if (item->isRing()) {
         postStatChange(player, "maxEnergy", 1.0f);
-        postLogText(formatText("%s's max energy slightly increased.", name.c_str()).c_str());
+        postLogText(formattedText("%s's max energy slightly increased.", name.c_str()).c_str());
     }
     postStatChange(player, "belly", food);
 }

@@ -1,9 +1,5 @@
 #include "svn/interface/MenuSupport.h"
 
-#include <cstdarg>
-#include <cstdio>
-#include <vector>
-
 #include "engine/base/Log.h"
 #include "engine/data/Integer.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -61,23 +57,6 @@ engine::Label* createMenuLabel(const std::string& text, float fontSize, const en
     engine::Label* label = engine::Label::create(text, kMenuFont, fontSize, box, hAlignment, vAlignment);
     label->setColor(colour);
     return label;
-}
-
-std::string formatText(const char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    va_list measuring;
-    va_copy(measuring, arguments);
-    const int length = std::vsnprintf(nullptr, 0, format, measuring);
-    va_end(measuring);
-    std::string text;
-    if (length > 0) {
-        std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
-        std::vsnprintf(buffer.data(), buffer.size(), format, arguments);
-        text.assign(buffer.data(), static_cast<std::size_t>(length));
-    }
-    va_end(arguments);
-    return text;
 }
 
 _VTLDirection directionOfDpad(_ouyaControllerButton button) {

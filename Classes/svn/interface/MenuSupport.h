@@ -35,8 +35,6 @@ std::string numberedFrameName(const std::string& stem, int number);
 engine::Label* createMenuLabel(const std::string& text, float fontSize, const engine::Size& box,
                                engine::TextHAlignment hAlignment, engine::TextVAlignment vAlignment,
                                const engine::Color3B& colour);
-// printf-style formatting into a string, for the texts the menus show.
-std::string formatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The direction of a d-pad button; none for any other button.
 _VTLDirection directionOfDpad(_ouyaControllerButton button);

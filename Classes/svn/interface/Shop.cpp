@@ -6,6 +6,7 @@
 #include "engine/actions/EaseSineOut.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/time/Director.h"
+#include "svn/core/FormattedText.h"
 #include "svn/core/Random.h"
 #include "svn/core/SoundEffects.h"
 #include "svn/interface/ButtonGroup.h"
@@ -129,7 +130,7 @@ void Shop::close() {
 }
 
 void Shop::quabbusSound() {
-    playSoundEffect(formatText("quabbus-out-%i.wav", randomInt(1, 3)).c_str());
+    playSoundEffect(formattedText("quabbus-out-%i.wav", randomInt(1, 3)).c_str());
 }
 
 void Shop::updateItems() {
@@ -178,7 +179,7 @@ void Shop::updateSelectedItem() {
     toolTip_->hideCloseButton();
     const int price = item->getTotalShopValue();
     const bool affordable = pooledGold() >= price;
-    costLabel_ = createMenuLabel(formatText("Cost: %i", price), 12.0f, engine::Size(64.0f, 12.5f),
+    costLabel_ = createMenuLabel(formattedText("Cost: %i", price), 12.0f, engine::Size(64.0f, 12.5f),
                                  engine::TextHAlignment::Center, engine::TextVAlignment::Center,
                                  affordable ? kAffordableColour : kTooDearColour);
     costLabel_->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
@@ -192,7 +193,7 @@ void Shop::updateSelectedItem() {
 }
 
 void Shop::updateGoldLabel() {
-    const std::string text = formatText("Total Gold: %i", clampedToInt(pooledGold()));
+    const std::string text = formattedText("Total Gold: %i", clampedToInt(pooledGold()));
     if (goldLabel_) {
         goldLabel_->setString(text);
         return;

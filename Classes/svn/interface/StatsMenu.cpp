@@ -1,5 +1,6 @@
 #include "svn/interface/StatsMenu.h"
 
+#include "svn/core/FormattedText.h"
 #include "svn/core/VTLMessage.h"
 #include "svn/core/VTLMessageRouter.h"
 #include "svn/interface/MenuSupport.h"
@@ -77,10 +78,10 @@ void StatsMenu::open() {
 
 void StatsMenu::buildToolTip(Player* player) {
     toolTip_ = VTLToolTip::create();
-    toolTip_->setTitle(formatText("Lvl. %i %s", player->getLevel(), player->getName().c_str()).c_str());
+    toolTip_->setTitle(formattedText("Lvl. %i %s", player->getLevel(), player->getName().c_str()).c_str());
     toolTip_->addContent(StatsMenuMeterNode::create(player));
     toolTip_->addContent(
-        createLabel(formatText("%s %i", currentWorld(), currentLevelInWorld()), engine::Size()));
+        createLabel(formattedText("%s %i", currentWorld(), currentLevelInWorld()), engine::Size()));
     addStatRow("Strength", truncatedInt(player->getStrength()), "Accuracy", playerAccuracy(player));
     addStatRow("Armor", truncatedInt(player->getTotalArmor()), "Magic Resist.",
                truncatedInt(player->getTotalResistance()));
@@ -88,7 +89,7 @@ void StatsMenu::buildToolTip(Player* player) {
     addStatRow("Belly", truncatedInt(player->getBelly()), "Max Belly", truncatedInt(player->getMaxBelly()));
     toolTip_->addContent(createLabel("-", engine::Size()));
     toolTip_->addContent(
-        createLabel(formatText("Current Score: %i", getGameSettings()->currentRun.score), engine::Size()));
+        createLabel(formattedText("Current Score: %i", getGameSettings()->currentRun.score), engine::Size()));
     buffList_ = BuffList::create(player->getBuffModels());
     toolTip_->addContent(buffList_.get());
     addChild(toolTip_.get());
@@ -97,9 +98,9 @@ void StatsMenu::buildToolTip(Player* player) {
 // One row of two stats: the right one is a child of the left.
 void StatsMenu::addStatRow(const std::string& left, int leftValue, const std::string& right, int rightValue) {
     engine::Label* row =
-        createLabel(formatText("%s: %i", left.c_str(), leftValue), engine::Size(176.0f, 12.0f));
+        createLabel(formattedText("%s: %i", left.c_str(), leftValue), engine::Size(176.0f, 12.0f));
     engine::Label* second =
-        createLabel(formatText("%s: %i", right.c_str(), rightValue), engine::Size(100.0f, 12.0f));
+        createLabel(formattedText("%s: %i", right.c_str(), rightValue), engine::Size(100.0f, 12.0f));
     second->setPosition(140.0f, 6.0f);
     row->addChild(second);
     toolTip_->addContent(row);

@@ -5,6 +5,7 @@
 #include "engine/data/Integer.h"
 #include "engine/data/String.h"
 #include "engine/scene/CustomDrawing.h"
+#include "svn/core/FormattedText.h"
 #include "svn/core/SoundEffects.h"
 #include "svn/core/VTLMessage.h"
 #include "svn/core/VTLMessageRouter.h"
@@ -328,7 +329,7 @@ void SkillsMenu::updateAvailability() {
     }
     const Player* player = player_.get();
     const int points = player != nullptr ? static_cast<int>(player->getSkillPoints()) : 0;
-    creditsLabel_->setString(formatText("Credits:\n%i", points));
+    creditsLabel_->setString(formattedText("Credits:\n%i", points));
     creditsLabel_->setColor(points > 0 ? engine::Color3B{0, 0, 0} : engine::Color3B{192, 0, 0});
     skillSelected();
 }

@@ -19,7 +19,7 @@
 #include "engine/base/Log.h"
 #include "engine/data/String.h"
 #include "engine/time/Director.h"
-#include "svn/meta/FormattedText.h"
+#include "svn/core/FormattedText.h"
 #include "svn/meta/GameSettings.h"
 #include "svn/meta/ScoreScene.h"
 

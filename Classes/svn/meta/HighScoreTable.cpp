@@ -9,9 +9,9 @@
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/scene/CustomDrawing.h"
+#include "svn/core/FormattedText.h"
 #include "svn/interface/ButtonGroup.h"
 #include "svn/loop/KeyMapping.h"
-#include "svn/meta/FormattedText.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "engine/base/Log.h"
 #include "engine/data/String.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "svn/meta/FormattedText.h"
+#include "svn/core/FormattedText.h"
 #include "svn/meta/GameSettings.h"
 #include "svn/meta/TitleScene.h"
 

@@ -8,7 +8,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 
-#include "svn/meta/FormattedText.h"
+#include "svn/core/FormattedText.h"
 
 namespace {
 

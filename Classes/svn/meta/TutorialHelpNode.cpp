@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "svn/core/FormattedText.h"
 #include "svn/core/VTLMessage.h"
 #include "svn/core/VTLMessageRouter.h"
 #include "svn/interface/HudElementBg.h"
@@ -96,7 +97,7 @@ void TutorialHelpNode::refreshLabel() {
     textLabel_ = text;
     leftArrow_->setVisible(currentPage_ != 0);
     rightArrow_->setVisible(currentPage_ + 1 != pageCount_);
-    titleLabel_->setString(title_ + " " + formatText("%i / %i", currentPage_ + 1, pageCount_));
+    titleLabel_->setString(title_ + " " + formattedText("%i / %i", currentPage_ + 1, pageCount_));
     buttons_->setVisible(readyToClose());
 }
 

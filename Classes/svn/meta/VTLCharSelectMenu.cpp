@@ -10,8 +10,8 @@
 #include "engine/actions/Sequence.h"
 #include "engine/backend/View.h"
 #include "engine/time/Director.h"
+#include "svn/core/FormattedText.h"
 #include "svn/core/Random.h"
-#include "svn/meta/FormattedText.h"
 #include "svn/meta/GameSettings.h"
 
 namespace {

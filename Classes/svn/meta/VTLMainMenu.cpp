@@ -5,7 +5,7 @@
 #include "engine/actions/EaseSineOut.h"
 #include "engine/actions/ScaleTo.h"
 
-#include "svn/meta/FormattedText.h"
+#include "svn/core/FormattedText.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "svn/meta/FormattedText.h"
+#include "svn/core/FormattedText.h"
 
 #include <cstdarg>
 #include <cstdio>
