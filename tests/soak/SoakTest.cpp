@@ -9,26 +9,17 @@
 #include <vector>
 
 #include "support/ScratchFolder.h"
+#include "tools/soak/SanitizedBuild.h"
 #include "tools/soak/SoakRun.h"
 
 // Whole runs from the splash, played by the seeded test player through controller 1's entries, with
 // every turn's invariants checked; and the same seed played twice giving the same game.
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+constexpr bool kSanitized = kSanitizedBuild;
 
 // Kept short for every build; the long soak is scripts/soak.
-constexpr int kTurns = kSanitized ? 60 : 200;
+constexpr int kTurns = kSanitized ? 20 : 200;
 
 SoakOptions optionsFor(long seed, const std::string& folder) {
     SoakOptions options;

@@ -39,20 +39,6 @@ bool runs() {
     return dynamic_cast<T*>(engine::Director::getInstance().getRunningScene()) != nullptr;
 }
 
-// What an earlier run in this process left behind: the level, the settings, the pads and the bus.
-void forgetEarlierRun() {
-    VTLMap::destroySharedMap();
-    VTLMessageRouter::sharedMessageController()->clear();
-    resetGameSettings();
-    for (int n = 1; n <= ConsoleController::kControllers; ++n) {
-        ConsoleController* record = getController(n);
-        record->clear();
-        record->updateJoystick(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
-        record->setLockTimer(0.0f);
-    }
-    engine::AutoreleasePool::getInstance().drain();
-}
-
 std::string depthName(int deepest) {
     return std::to_string(deepest / 100) + "-" + std::to_string(deepest % 100);
 }
@@ -77,6 +63,19 @@ std::string SoakResult::summary() const {
            std::to_string(finale ? 1 : 0) + " hung " + std::to_string(hung ? 1 : 0) + " failures " +
            std::to_string(failures.size()) + " held-watchdogs " + std::to_string(heldWatchdogFirings.size()) +
            " slowest-turn-ms " + slowest;
+}
+
+void SoakRun::forgetEarlierRun() {
+    VTLMap::destroySharedMap();
+    VTLMessageRouter::sharedMessageController()->clear();
+    resetGameSettings();
+    for (int n = 1; n <= ConsoleController::kControllers; ++n) {
+        ConsoleController* record = getController(n);
+        record->clear();
+        record->updateJoystick(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+        record->setLockTimer(0.0f);
+    }
+    engine::AutoreleasePool::getInstance().drain();
 }
 
 SoakRun::SoakRun(SoakOptions options) : options_(std::move(options)) {}

@@ -42,6 +42,9 @@ class SoakRun {
 public:
     explicit SoakRun(SoakOptions options);
     SoakResult play();
+    // Lets go of what an earlier run in this process left behind: the level, the settings, the pads'
+    // records and the bus.
+    static void forgetEarlierRun();
 
 private:
     SoakOptions options_;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/soak/SanitizedBuild.h"
 #include "tools/soak/SaveCheck.h"
 #include "tools/soak/SoakRun.h"
 
@@ -14,20 +15,6 @@ constexpr const char* kUsage =
     "usage: vantrels-soak --seed S [--turns N] --save-dir DIR --resources DIR [--no-frame-budget]\n"
     "                     [--log FILE]\n"
     "       vantrels-soak --check-saves --save-dir DIR --resources DIR";
-
-bool sanitized() {
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return true;
-#else
-    return false;
-#endif
-#else
-    return false;
-#endif
-}
 
 int usage(const std::string& problem) {
     std::fprintf(stderr, "vantrels-soak: %s\n%s\n", problem.c_str(), kUsage);
@@ -45,7 +32,7 @@ bool number(const std::string& text, long& value) {
 int main(int argc, char** argv) {
     SoakOptions options;
     options.replayProgram = argv[0];
-    options.checkFrameBudget = !sanitized();
+    options.checkFrameBudget = !kSanitizedBuild;
     bool checkSaves = false;
     std::string logFile;
     const std::vector<std::string> arguments(argv + 1, argv + argc);
