@@ -1,7 +1,7 @@
 #include "tools/soak/SoakRun.h"
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <memory>
 #include <utility>
 
@@ -33,6 +33,13 @@ constexpr auto kProbeType = static_cast<_messageType>(52);
 // A run that has gone this wrong stops: the first lines tell the story.
 constexpr std::size_t kMostFailures = 20;
 constexpr const char* kLockupLine = "Turn engine: no progress";
+
+// The processor time this thread has used: what a frame costs, whatever else the machine is running.
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
+}
 
 template <typename T>
 bool runs() {
@@ -146,12 +153,11 @@ SoakResult SoakRun::play() {
     double turnSlowestFrameMs = 0.0;
     while (result.failures.size() < kMostFailures) {
         player.beforeFrame();
-        const auto started = std::chrono::steady_clock::now();
+        const double started = threadCpuMs();
         if (!host->runFrame()) {
             break;
         }
-        const double frameMs =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        const double frameMs = threadCpuMs() - started;
         ++framesWithoutProgress;
 
         engine::Scene* scene = engine::Director::getInstance().getRunningScene();

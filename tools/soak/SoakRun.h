@@ -10,7 +10,8 @@ struct SoakOptions {
     int maxTurns = 300;
     std::string saveDirectory;
     std::string resourceDirectory;
-    // Whether a turn whose slowest frame overruns the frame budget is a failure (not under sanitizers).
+    // Whether a turn with a frame whose processor time overruns the frame budget is a failure (not under
+    // sanitizers).
     bool checkFrameBudget = true;
     // How the failure line tells a person to play this seed again.
     std::string replayProgram = "vantrels-soak";
@@ -29,10 +30,11 @@ struct SoakResult {
     std::vector<std::string> failures;
     // Lock-up checks that fired while a scene held the turns on purpose.
     std::vector<std::string> heldWatchdogFirings;
+    // The most processor time that the frames between two turn ends took together.
     double slowestTurnMs = 0.0;
     std::vector<std::string> logLines;
 
-    // "seed S turns T deepest W-L died D finale F failures N held-watchdogs H slowest-turn-ms X".
+    // "seed S turns T deepest W-L died D finale F hung H failures N held-watchdogs H slowest-turn-ms X".
     std::string summary() const;
 };
 
