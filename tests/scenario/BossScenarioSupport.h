@@ -163,6 +163,17 @@ protected:
         }
         return player()->getMapPoint() == goal;
     }
+    // One step on the shortest walk to a free cell beside `target`; whether there is one.
+    bool stepBeside(MapPoint target) {
+        for (int d = 0; d < 4; ++d) {
+            const MapPoint beside = mapPointInDirection(target, static_cast<_VTLDirection>(d));
+            if (const std::optional<_VTLDirection> way = wayTo(beside)) {
+                step(*way);
+                return true;
+            }
+        }
+        return false;
+    }
     // Blows at the monster beside the player until it dies, at most `turns`.
     void strikeUntilDead(Monster* monster, int turns = 40) {
         for (int turn = 0; turn < turns && monster->getHealth() > 0.0f && level() != nullptr &&
