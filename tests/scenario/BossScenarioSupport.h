@@ -174,6 +174,32 @@ protected:
         }
         return false;
     }
+    // Walks beside the monster and strikes it until it dies, at most `turns`; when the way is shut,
+    // strikes whatever monster stands next to the player instead.
+    void hunt(Monster* monster, int turns = 120) {
+        for (int turn = 0; turn < turns && monster->getHealth() > 0.0f && player() != nullptr; ++turn) {
+            const MapPoint at = player()->getMapPoint();
+            if (at.isAdjacent(monster->getMapPoint())) {
+                step(directionToPoint(at, monster->getMapPoint()));
+            } else if (!stepBeside(monster->getMapPoint()) && !strikeANeighbour()) {
+                pressU();
+                settle();
+            }
+        }
+    }
+    bool strikeANeighbour() {
+        const MapPoint at = player()->getMapPoint();
+        for (int d = 0; d < 4; ++d) {
+            const auto direction = static_cast<_VTLDirection>(d);
+            auto* neighbour =
+                dynamic_cast<Monster*>(level()->actorAtPoint(mapPointInDirection(at, direction)));
+            if (neighbour != nullptr && neighbour->getHealth() > 0.0f && neighbour->getPlayerCanTarget()) {
+                step(direction);
+                return true;
+            }
+        }
+        return false;
+    }
     // Blows at the monster beside the player until it dies, at most `turns`.
     void strikeUntilDead(Monster* monster, int turns = 40) {
         for (int turn = 0; turn < turns && monster->getHealth() > 0.0f && level() != nullptr &&
