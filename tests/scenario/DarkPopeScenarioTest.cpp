@@ -5,6 +5,7 @@
 
 #include "BossScenarioSupport.h"
 #include "svn/meta/MonsterKillDictionaryEntry.h"
+#include "svn/meta/TitleScene.h"
 
 namespace {
 
@@ -121,6 +122,20 @@ TEST_F(DarkPopeScenarioTest, OneSeedPlaysTheSameFightTwice) {
     fight();
     EXPECT_EQ(tapped, first);
     EXPECT_EQ(audio.effectsPlayed(), sounds);
+}
+
+TEST_F(DarkPopeScenarioTest, ATitleRequestDuringTheIntroWaitsForItsEnd) {
+    begin(2);
+    ASSERT_TRUE(walkTo(kPastTheEntrance));
+    const int intro = frameOf(MessageTypeCutsceneBegan);
+    ASSERT_GT(intro, 0);
+    pressHome();
+    frames(intro + 6 * 30 - 1 - frame());
+    EXPECT_NE(running<GameScene>(), nullptr);
+    EXPECT_FALSE(VTLMap::saveDataExists());
+    frames(3);
+    EXPECT_NE(running<TitleScene>(), nullptr) << "the title comes once the intro is over";
+    EXPECT_TRUE(VTLMap::saveDataExists());
 }
 
 }  // namespace

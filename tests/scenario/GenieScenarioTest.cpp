@@ -7,6 +7,7 @@
 #include "BossScenarioSupport.h"
 #include "svn/effects/GenieModel.h"
 #include "svn/meta/MonsterKillDictionaryEntry.h"
+#include "svn/meta/TitleScene.h"
 
 namespace {
 
@@ -18,6 +19,13 @@ const MapPoint kSpawnerCell(23, 19);
 class GenieScenarioTest : public BossScenario {
 protected:
     void fight() {
+        killTheGenie();
+        if (!HasFatalFailure()) {
+            expectOutro();
+        }
+    }
+
+    void killTheGenie() {
         begin(1);
         EXPECT_EQ(musicPlayed().front(), "GenieZone.mp3");
         ASSERT_TRUE(walkTo(kSpawnerCell));
@@ -29,7 +37,7 @@ protected:
         expectIntro(hold);
 
         engine::RefPtr<Monster> genie(monsterNamed("Genie"));
-        engine::RefPtr<Monster> lamp(monsterNamed("Lamp"));
+        lamp = monsterNamed("Lamp");
         ASSERT_TRUE(genie && lamp);
         // The Crusader steps off the lamp's tile and waits until the Genie has sent out a beetle.
         ASSERT_TRUE(walkTo(MapPoint(22, 19)));
@@ -40,7 +48,6 @@ protected:
         EXPECT_GT(countOf(MessageTypeAgentSpawned), 0);
         huntDown(genie.get());
         ASSERT_LE(genie->getHealth(), 0.0f) << "the Crusader's blows kill the Genie";
-        expectOutro(lamp.get());
     }
 
     void expectIntro(int hold) {
@@ -77,7 +84,7 @@ protected:
         }
     }
 
-    void expectOutro(Monster* lamp) {
+    void expectOutro() {
         const int death = frameOf(MessageTypeHoldTurns, 1);
         ASSERT_GT(death, 0);
         std::vector<std::string> atTheDeath;
@@ -121,6 +128,13 @@ protected:
         EXPECT_EQ(countOf(MessageTypeHoldTurns), 2);
         EXPECT_EQ(countOf(MessageTypeReleaseTurns), 2) << "one hold and one release per scene";
     }
+    void TearDown() override {
+        lamp = nullptr;
+        BossScenario::TearDown();
+    }
+
+    engine::RefPtr<Monster> lamp;
+
     static GenieModel* genieModel(Monster* genie) {
         for (engine::Ref* model : *genie->getBuffModels()) {
             if (auto* found = dynamic_cast<GenieModel*>(model)) {
@@ -143,6 +157,20 @@ TEST_F(GenieScenarioTest, OneSeedPlaysTheSameFightTwice) {
     fight();
     EXPECT_EQ(tapped, first);
     EXPECT_EQ(audio.effectsPlayed(), sounds);
+}
+
+// A Home pressed during the outro waits for its end: the run is saved once the turns go on.
+TEST_F(GenieScenarioTest, ATitleRequestDuringTheOutroWaitsForItsEnd) {
+    killTheGenie();
+    const int death = frameOf(MessageTypeHoldTurns, 1);
+    ASSERT_GT(death, 0);
+    pressHome();
+    frames(death + 13 * 30 - 1 - frame());
+    EXPECT_NE(running<GameScene>(), nullptr);
+    EXPECT_FALSE(VTLMap::saveDataExists());
+    frames(3);
+    EXPECT_NE(running<TitleScene>(), nullptr) << "the title comes once the outro is over";
+    EXPECT_TRUE(VTLMap::saveDataExists());
 }
 
 }  // namespace
