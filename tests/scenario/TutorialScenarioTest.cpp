@@ -229,7 +229,7 @@ protected:
         std::ifstream in(writable(VTLMap::kRunSaveFile), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    // The settings file but the game mode, which the title's Tutorial entry sets for the tutorial.
+    // The settings file but the game mode, which the title's difficulty menu sets whenever it is built.
     static std::string withoutGameMode(const std::string& file) {
         std::string kept;
         std::istringstream lines(file);
@@ -403,7 +403,7 @@ TEST_F(TutorialScenario, TheWholeTutorialInOrderEndsAtTheTitleAndLeavesTheSavedR
     EXPECT_GT(wizard()->getImmobilized(), 0.0f);
     ASSERT_NO_FATAL_FAILURE(killedByTheWizard(walkingBeetle()));
     playFrames(2);
-    EXPECT_EQ(titles[titles.size() - 1], "Leveling Up 1 / 2");
+    EXPECT_EQ(lastTitle(), "Leveling Up 1 / 2");
     EXPECT_FLOAT_EQ(wizard()->getSkillPoints(), 0.0f);
     EXPECT_EQ(step(), 11);
     ASSERT_NO_FATAL_FAILURE(readHelp());
