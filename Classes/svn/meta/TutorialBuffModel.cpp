@@ -1,4 +1,5 @@
 #include "svn/meta/TutorialBuffModel.h"
+#include "svn/loop/AgentActionsController.h"
 
 #include <utility>
 
@@ -412,6 +413,8 @@ void TutorialBuffModel::actorDied(Actor* dead) {
         VTLMap* map = VTLMap::getSharedMap();
         if (dead != nullptr && map != nullptr) {
             if (engine::Sprite* sprite = dead->getSprite()) {
+                // A fog fade still running would bring the corpse back to full opacity.
+                sprite->stopActionByTag(AgentActionsController::kFogFadeTag);
                 sprite->setOpacity(kCorpseOpacity);
             }
             const MapPoint cell = dead->getMapPoint();

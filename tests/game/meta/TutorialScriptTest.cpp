@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/FadeTo.h"
 #include "engine/data/String.h"
 #include "engine/time/Director.h"
 #include "jni/JniTypes.h"
@@ -13,6 +14,7 @@
 #include "svn/core/VTLMessageRouter.h"
 #include "svn/items/ItemCatalogue.h"
 #include "svn/items/SuperItem.h"
+#include "svn/loop/AgentActionsController.h"
 #include "svn/loop/BuffNameRegistry.h"
 #include "svn/loop/GameInputLayer.h"
 #include "svn/loop/GameScene.h"
@@ -211,6 +213,22 @@ TEST_F(TutorialScriptTest, DeathsAdvanceTheirStepsAndAPatronIsRemarkedOnOnce) {
         EXPECT_EQ(count(MessageTypeCutsceneTextRequested), death.remarks)
             << death.name << " at " << death.step;
     }
+}
+
+// At the melee lesson any death dims the corpse, even one the fog is still fading in.
+TEST_F(TutorialScriptTest, AMonsterKilledAsItComesOutOfTheFogStaysDimmed) {
+    ASSERT_GT(level()->getMonsters()->count(), 0u);
+    auto* bat = static_cast<Monster*>(level()->getMonsters()->objectAtIndex(0));
+    engine::Sprite* sprite = bat->getSprite();
+    ASSERT_NE(sprite, nullptr);
+    sprite->setOpacity(0);
+    engine::Action* fade = engine::FadeTo::create(AgentActionsController::kFogFadeSeconds, 255);
+    fade->setTag(AgentActionsController::kFogFadeTag);
+    sprite->runAction(fade);
+    atStep(3);
+    postWith(MessageTypeActorDied, bat, MessageArgActor);
+    seconds(1.0f);
+    EXPECT_EQ(sprite->getOpacity(), 64);
 }
 
 TEST_F(TutorialScriptTest, ASecondPatronDeathRemarksNothingAndTheSceneReleasesTheTurns) {
