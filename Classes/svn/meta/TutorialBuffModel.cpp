@@ -1,5 +1,4 @@
 #include "svn/meta/TutorialBuffModel.h"
-#include "svn/loop/AgentActionsController.h"
 
 #include <utility>
 
@@ -26,6 +25,7 @@
 #include "svn/items/ItemCatalogue.h"
 #include "svn/items/ItemDropping.h"
 #include "svn/items/SuperItem.h"
+#include "svn/loop/AgentActionsController.h"
 #include "svn/meta/TitleScene.h"
 #include "svn/meta/TutorialHelpNode.h"
 #include "svn/world/Monster.h"
