@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "SkillFixture.h"
 #include "SkillTestSupport.h"
 #include "svn/actions/Amafyst.h"
 #include "svn/world/TileAgent.h"
@@ -32,31 +33,9 @@ std::vector<MapPoint> caltropCells(VTLMap* map) {
     return cells;
 }
 
-class AmafystTest : public ::testing::Test {
+class AmafystTest : public SkillFixture {
 protected:
-    void SetUp() override { open(); }
-    void TearDown() override { stage.close(); }
-
-    void open() {
-        stage.open();
-        useSkillResources();
-    }
-    void reopen() {
-        stage.close();
-        open();
-    }
-    template <typename T>
-    T* put(T* actor, MapPoint cell) {
-        return placeSkiller(stage, actor, cell);
-    }
-    TestActor* wizard() {
-        TestActor* caster = put(target("Wizard", 30.0f, TeamPlayers), kHere);
-        caster->setMaxEnergy(30.0f);
-        caster->setEnergy(30.0f);
-        return caster;
-    }
-
-    LevelStage stage;
+    TestActor* wizard() { return caster("Wizard", kHere, 30.0f); }
 };
 
 // The crystal flies from the hand at 200 points a second, strikes and bursts where it lands.

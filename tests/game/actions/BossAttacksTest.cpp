@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "SkillFixture.h"
 #include "SkillTestSupport.h"
 #include "svn/actions/DarkPopeLightning.h"
 #include "svn/actions/SatanSwipe.h"
@@ -37,23 +38,8 @@ Player* playerOfClass(PlayerClass playerClass) {
     return player;
 }
 
-class BossAttacksTest : public ::testing::Test {
+class BossAttacksTest : public SkillFixture {
 protected:
-    void SetUp() override { open(); }
-    void TearDown() override { stage.close(); }
-
-    void open() {
-        stage.open();
-        useSkillResources();
-    }
-    void reopen() {
-        stage.close();
-        open();
-    }
-    template <typename T>
-    T* put(T* actor, MapPoint cell) {
-        return placeSkiller(stage, actor, cell);
-    }
     Player* putPlayer(PlayerClass playerClass, MapPoint cell) {
         Player* player = put(playerOfClass(playerClass), cell);
         stage.map()->setPlayer(player);
@@ -65,8 +51,6 @@ protected:
         actor->setIsBoss(true);
         return actor;
     }
-
-    LevelStage stage;
 };
 
 // --- Dark Pope lightning ---

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "SkillFixture.h"
 #include "SkillTestSupport.h"
 #include "svn/actions/Charge.h"
-#include "svn/items/SuperItem.h"
 #include "svn/world/Player.h"
 #include "svn/world/VTLMap.h"
 
@@ -18,24 +18,6 @@ const MapPoint kStart(4, 8);
 const MapPoint kAimRight(5, 8);
 constexpr float kFrame = 1.0f / 30.0f;
 
-// A victim whose shield blocks every blow.
-class ShieldedTarget : public TestActor {
-public:
-    static ShieldedTarget* create(const std::string& name, float health) {
-        auto* actor = new ShieldedTarget();
-        actor->setName(name);
-        actor->setMaxHealth(health);
-        actor->setHealth(health);
-        actor->setOriginalTeam(TeamMonsters);
-        actor->shield = itemWithName("Wall Shield", false);
-        actor->autorelease();
-        return actor;
-    }
-    SuperItem* getShield() const override { return shield.get(); }
-
-    engine::RefPtr<SuperItem> shield;
-};
-
 TestActor* bruiser(float damage = 5.0f) {
     TestActor* actor = target("Bruiser", 30.0f, TeamPlayers);
     actor->meleeDamage = damage;
@@ -46,33 +28,12 @@ Charge* chargeFor(Actor* actor) {
     return Charge::create(actor, TurnActionModel::buildPlayerSkillTaM("Charge"));
 }
 
-class ChargeTest : public ::testing::Test {
+class ChargeTest : public SkillFixture {
 protected:
-    void SetUp() override { open(); }
-    void TearDown() override { stage.close(); }
-
-    void open() {
-        stage.open();
-        useSkillResources();
-    }
-    void reopen() {
-        stage.close();
-        open();
-    }
     TestActor* placeBruiser(float damage = 5.0f) { return placeSkiller(stage, bruiser(damage), kStart); }
-    template <typename T>
-    T* put(T* actor, MapPoint cell) {
-        return placeSkiller(stage, actor, cell);
-    }
     bool recordedOn(Actor* actor, MapPoint cell) {
         return stage.map()->getTileAtPoint(cell)->getActor() == actor;
     }
-    void expectWholeOccupancy() {
-        const std::vector<std::string> faults = action_contract::occupancyFaults(stage.map());
-        EXPECT_TRUE(faults.empty()) << faults.front();
-    }
-
-    LevelStage stage;
 };
 
 // A run stopped by a wall three cells away: two ticks 0.2 s apart, then the reports of the four cells not

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "SkillFixture.h"
 #include "SkillTestSupport.h"
 #include "svn/actions/HolyFires.h"
 #include "svn/actions/UnholyFires.h"
@@ -36,26 +37,9 @@ struct CellOrder {
     bool operator()(const MapPoint& a, const MapPoint& b) const { return a.x != b.x ? a.x < b.x : a.y < b.y; }
 };
 
-class FiresTest : public ::testing::Test {
+class FiresTest : public SkillFixture {
 protected:
-    void SetUp() override { open(); }
-    void TearDown() override { stage.close(); }
-
-    void open() {
-        stage.open();
-        useSkillResources();
-    }
-    void reopen() {
-        stage.close();
-        open();
-    }
-    template <typename T>
-    T* put(T* actor, MapPoint cell) {
-        return placeSkiller(stage, actor, cell);
-    }
-    TestActor* crusader() { return put(target("Crusader", 30.0f, TeamPlayers), kHere); }
-
-    LevelStage stage;
+    TestActor* crusader() { return caster("Crusader", kHere); }
 };
 
 // --- Holy Fires ---

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "SkillFixture.h"
 #include "SkillTestSupport.h"
 #include "svn/actions/MagicCrystals.h"
 #include "svn/world/VTLMap.h"
@@ -33,29 +34,9 @@ int validSlots(const MagicCrystals* crystals) {
     return valid;
 }
 
-class MagicCrystalsTest : public ::testing::Test {
+class MagicCrystalsTest : public SkillFixture {
 protected:
-    void SetUp() override { open(); }
-    void TearDown() override { stage.close(); }
-
-    void open() {
-        stage.open();
-        useSkillResources();
-    }
-    void reopen() {
-        stage.close();
-        open();
-    }
-    template <typename T>
-    T* put(T* actor, MapPoint cell) {
-        return placeSkiller(stage, actor, cell);
-    }
-    TestActor* wizard() {
-        TestActor* caster = put(target("Wizard", 30.0f, TeamPlayers), kHere);
-        caster->setMaxEnergy(40.0f);
-        caster->setEnergy(40.0f);
-        return caster;
-    }
+    TestActor* wizard() { return caster("Wizard", kHere, 40.0f); }
     TestActor* targetable(const std::string& name, MapPoint cell) {
         TestActor* actor = put(target(name), cell);
         actor->setPlayerCanTarget(true);
@@ -66,8 +47,6 @@ protected:
             stage.wall(cell + offset);
         }
     }
-
-    LevelStage stage;
 };
 
 // Next to the caster, its own cell is one of the five and takes no crystal; every cell still reports.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "SkillFixture.h"
 #include "SkillTestSupport.h"
 #include "engine/data/String.h"
 #include "svn/actions/Bite.h"
@@ -43,24 +44,6 @@ Player* playerOfClass(PlayerClass playerClass, const char* weaponName = nullptr)
     return player;
 }
 
-// A defender whose shield blocks every blow.
-class ShieldedTarget : public TestActor {
-public:
-    static ShieldedTarget* create(const std::string& name) {
-        auto* actor = new ShieldedTarget();
-        actor->setName(name);
-        actor->setMaxHealth(12.0f);
-        actor->setHealth(12.0f);
-        actor->setOriginalTeam(TeamMonsters);
-        actor->shield = itemWithName("Wall Shield", false);
-        actor->autorelease();
-        return actor;
-    }
-    SuperItem* getShield() const override { return shield.get(); }
-
-    engine::RefPtr<SuperItem> shield;
-};
-
 // What a player wears and carries, by item name.
 std::vector<std::string> equipmentOf(Player* player) {
     std::vector<std::string> names;
@@ -75,30 +58,7 @@ std::vector<std::string> equipmentOf(Player* player) {
     return names;
 }
 
-class MeleeSkillsTest : public ::testing::Test {
-protected:
-    void SetUp() override { open(); }
-    void TearDown() override { stage.close(); }
-
-    void open() {
-        stage.open();
-        useSkillResources();
-    }
-    void reopen() {
-        stage.close();
-        open();
-    }
-    template <typename T>
-    T* put(T* actor, MapPoint cell) {
-        return placeSkiller(stage, actor, cell);
-    }
-    void expectWholeOccupancy() {
-        const std::vector<std::string> faults = action_contract::occupancyFaults(stage.map());
-        EXPECT_TRUE(faults.empty()) << faults.front();
-    }
-
-    LevelStage stage;
-};
+class MeleeSkillsTest : public SkillFixture {};
 
 // --- Bite ---
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "SkillFixture.h"
 #include "SkillTestSupport.h"
 #include "svn/actions/SearingBlade.h"
 #include "svn/effects/StatBuffController.h"
@@ -26,26 +27,9 @@ SearingBlade* bladeFor(Actor* actor, int level = 1) {
     return SearingBlade::create(actor, model);
 }
 
-class SearingBladeTest : public ::testing::Test {
+class SearingBladeTest : public SkillFixture {
 protected:
-    void SetUp() override { open(); }
-    void TearDown() override { stage.close(); }
-
-    void open() {
-        stage.open();
-        useSkillResources();
-    }
-    void reopen() {
-        stage.close();
-        open();
-    }
-    template <typename T>
-    T* put(T* actor, MapPoint cell) {
-        return placeSkiller(stage, actor, cell);
-    }
-    TestActor* crusader() { return put(target("Crusader", 30.0f, TeamPlayers), kHere); }
-
-    LevelStage stage;
+    TestActor* crusader() { return caster("Crusader", kHere); }
 };
 
 // A target with a wall right behind it: the caster's cell, the target's and the wall make three shares

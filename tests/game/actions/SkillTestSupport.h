@@ -17,6 +17,7 @@
 #include "svn/core/VTLController.h"
 #include "svn/core/VTLMessage.h"
 #include "svn/items/ItemCatalogue.h"
+#include "svn/items/SuperItem.h"
 #include "svn/loop/TurnAction.h"
 #include "svn/loop/TurnActionModel.h"
 #include "svn/meta/GameSettings.h"
@@ -24,8 +25,8 @@
 
 // What the skill tests share: the resources of tests/fixtures/skills (the items with the dino fist and a
 // bow, the effect sets the skills play, a few of their sounds, and the "skiller" poses: the fighter's
-// plus leap, vengeance, whack, casts up and down, bows and "melee"), a tap that keeps every blow as it
-// was sent, and a start inside a message delivery as the turn engine does it.
+// plus leap, vengeance, whack, casts up and down, bows and "melee"), a shielded defender, a tap that
+// keeps every blow as it was sent, and a start inside a message delivery as the turn engine does it.
 namespace skills_test {
 
 inline const std::vector<std::string>& effectPrefixes() {
@@ -75,6 +76,24 @@ inline turn_test::TestActor* target(const std::string& name, float health = 40.0
     actor->setOriginalTeam(team);
     return actor;
 }
+
+// A defender whose shield blocks every blow.
+class ShieldedTarget : public turn_test::TestActor {
+public:
+    static ShieldedTarget* create(const std::string& name, float health = 12.0f) {
+        auto* actor = new ShieldedTarget();
+        actor->setName(name);
+        actor->setMaxHealth(health);
+        actor->setHealth(health);
+        actor->setOriginalTeam(TeamMonsters);
+        actor->shield = itemWithName("Wall Shield", false);
+        actor->autorelease();
+        return actor;
+    }
+    SuperItem* getShield() const override { return shield.get(); }
+
+    engine::RefPtr<SuperItem> shield;
+};
 
 // Starts the action as the turn engine does, on the path the stored setting chooses.
 inline void start(TurnAction* action) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "SkillFixture.h"
 #include "SkillTestSupport.h"
 #include "svn/actions/CrystalBallBash.h"
 #include "svn/actions/WhackOfGlory.h"
@@ -40,26 +41,7 @@ CrystalBallBash* bashFor(Actor* actor) {
     return CrystalBallBash::create(actor, TurnActionModel::buildMonsterAbilityTaM("Crystal Ball Bash"));
 }
 
-class WhackAndBashTest : public ::testing::Test {
-protected:
-    void SetUp() override { open(); }
-    void TearDown() override { stage.close(); }
-
-    void open() {
-        stage.open();
-        useSkillResources();
-    }
-    void reopen() {
-        stage.close();
-        open();
-    }
-    template <typename T>
-    T* put(T* actor, MapPoint cell) {
-        return placeSkiller(stage, actor, cell);
-    }
-
-    LevelStage stage;
-};
+class WhackAndBashTest : public SkillFixture {};
 
 // With nowhere to go, the foe takes the blow times (level + 1) x 0.8 as a critical hit.
 TEST_F(WhackAndBashTest, AWhackAtAFoeAgainstAWallHitsHarder) {
