@@ -3,42 +3,31 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/base/AutoreleasePool.h"
+#include "BenchLevel.h"
 #include "engine/base/RefPtr.h"
 #include "engine/data/Dictionary.h"
 #include "engine/data/PropertyList.h"
-#include "engine/scene/Scene.h"
 #include "engine/time/Director.h"
 #include "svn/actions/RangedAttack.h"
 #include "svn/core/VTLController.h"
 #include "svn/core/VTLMessage.h"
-#include "svn/core/VTLMessageRouter.h"
 #include "svn/effects/EffectsFactories.h"
 #include "svn/items/SuperItem.h"
-#include "svn/loop/ActorController.h"
 #include "svn/loop/TurnActionModelMakers.h"
-#include "svn/meta/GameSettings.h"
 #include "svn/world/Actor.h"
 #include "svn/world/TileMask.h"
-#include "svn/world/VTLMap.h"
 
 namespace {
 
-class BenchActor : public Actor {
-public:
-    static BenchActor* create(const char* name, _team team) {
-        auto* actor = new BenchActor();
-        actor->setName(name);
-        actor->setMaxHealth(1.0e7f);
-        actor->setHealth(1.0e7f);
-        actor->setOriginalTeam(team);
-        actor->autorelease();
-        return actor;
-    }
-    float rollMeleeDamage() override { return 1.0f; }
-    float rollRangedDamage() override { return 1.0f; }
-    int getSerializeableType() const override { return 33; }
-};
+using bench_level::BenchActor;
+using bench_level::BenchLevel;
+
+// Health that no run uses up, on the team.
+BenchActor* sturdy(const char* name, _team team) {
+    BenchActor* actor = BenchActor::create(name, 1.0e7f);
+    actor->setOriginalTeam(team);
+    return actor;
+}
 
 // Counts the step reports and ends of actions, so that each shot is known to be over.
 class ReportCounter : public VTLController {
@@ -67,57 +56,16 @@ constexpr char kBall[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <key>Stack Size</key><dict><key>Min</key><string>1</string><key>Max</key><string>1</string></dict>
 </dict></plist>)";
 
-// A level in a running scene, animations off; its actors on cells, each with a controller when asked.
-class BenchLevel {
-public:
-    BenchLevel() {
-        VTLMessageRouter::sharedMessageController()->clear();
-        engine::Director::getInstance().runWithScene(engine::Scene::create());
-        engine::Director::getInstance().mainLoop(0.0f);
-        map_ = VTLMap::createForLoading();
-        map_->setMapSize(48, 16);
-        engine::Director::getInstance().getRunningScene()->addChild(map_.get());
-        getGameSettings()->noAnimationToggled = true;
-    }
-    ~BenchLevel() {
-        VTLMessageRouter::sharedMessageController()->clear();
-        controllers_.clear();
-        map_ = nullptr;
-        VTLMap::destroySharedMap();
-        engine::Director::getInstance().end();
-        engine::AutoreleasePool::getInstance().drain();
-    }
-    BenchLevel(const BenchLevel&) = delete;
-    BenchLevel& operator=(const BenchLevel&) = delete;
-
-    BenchActor* place(const char* name, MapPoint cell, _team team, bool withController) {
-        BenchActor* actor = BenchActor::create(name, team);
-        map_->addChild(actor);
-        actor->setMapPoint(cell);
-        actor->setPosition(VTLMap::centerOfPoint(cell));
-        map_->addActor(actor);
-        if (withController) {
-            controllers_.emplace_back(ActorController::create(actor));
-            controllers_.back()->registerForMessages();
-        }
-        return actor;
-    }
-
-private:
-    engine::RefPtr<VTLMap> map_;
-    std::vector<engine::RefPtr<ActorController>> controllers_;
-};
-
 // Throws without animation through three actors, each piercing throw set up, its three impacts resolved
 // and answered, its end posted and the frames stepped until all of it has come in.
 void BM_PiercingThrows(benchmark::State& state) {
     const long throws = state.range(0);
     registerEffectsFactories();
-    BenchLevel level;
-    BenchActor* thrower = level.place("Thrower", MapPoint(5, 8), TeamPlayers, false);
+    BenchLevel level(48, 16);
+    BenchActor* thrower = level.place(sturdy("Thrower", TeamPlayers), MapPoint(5, 8));
     thrower->setIsBoss(true);
     for (int step : {1, 2, 3}) {
-        level.place("Target", MapPoint(5 + step, 8), TeamMonsters, true);
+        level.place(sturdy("Target", TeamMonsters), MapPoint(5 + step, 8), true);
     }
     auto* definition =
         dynamic_cast<engine::Dictionary*>(engine::PropertyList::readData(kBall, sizeof(kBall) - 1));
@@ -160,9 +108,9 @@ BENCHMARK(BM_PiercingThrows)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::
 // at 20 and 40 cells.
 void placeLine(BenchLevel& level, int length) {
     for (int bystander = 1; bystander <= 5; ++bystander) {
-        level.place("Bystander", MapPoint(2 + bystander * length / 6, 8), TeamPlayers, false);
+        level.place(sturdy("Bystander", TeamPlayers), MapPoint(2 + bystander * length / 6, 8));
     }
-    level.place("Target", MapPoint(2 + length, 8), TeamPlayers, false);
+    level.place(sturdy("Target", TeamPlayers), MapPoint(2 + length, 8));
 }
 
 RangedAttack* fireballFor(Actor* shooter) {
@@ -172,8 +120,8 @@ RangedAttack* fireballFor(Actor* shooter) {
 
 void BM_UtilityAlongALine(benchmark::State& state) {
     const int length = static_cast<int>(state.range(0));
-    BenchLevel level;
-    BenchActor* shooter = level.place("Shooter", MapPoint(2, 8), TeamMonsters, false);
+    BenchLevel level(48, 16);
+    BenchActor* shooter = level.place(sturdy("Shooter", TeamMonsters), MapPoint(2, 8));
     placeLine(level, length);
     engine::RefPtr<RangedAttack> shot = fireballFor(shooter);
     shot->setPrimaryMask(TileMask::createFieldOfVisionTileMask());
@@ -188,8 +136,8 @@ BENCHMARK(BM_UtilityAlongALine)->Arg(6)->Unit(benchmark::kMillisecond);
 
 void BM_LineOfFire(benchmark::State& state) {
     const int length = static_cast<int>(state.range(0));
-    BenchLevel level;
-    BenchActor* shooter = level.place("Shooter", MapPoint(2, 8), TeamMonsters, false);
+    BenchLevel level(48, 16);
+    BenchActor* shooter = level.place(sturdy("Shooter", TeamMonsters), MapPoint(2, 8));
     placeLine(level, length);
     engine::RefPtr<RangedAttack> shot = fireballFor(shooter);
     shot->setTargetLocation(MapPoint(2 + length, 8));

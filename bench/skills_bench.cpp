@@ -4,17 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "BenchLevel.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/io/FileUtils.h"
-#include "engine/scene/Scene.h"
 #include "engine/time/Director.h"
 #include "svn/actions/Charge.h"
 #include "svn/actions/SearingBlade.h"
 #include "svn/core/MessagePosting.h"
 #include "svn/core/VTLController.h"
 #include "svn/core/VTLMessage.h"
-#include "svn/core/VTLMessageRouter.h"
 #include "svn/items/ItemCatalogue.h"
 #include "svn/loop/TurnActionModel.h"
 #include "svn/world/Actor.h"
@@ -22,22 +21,8 @@
 
 namespace {
 
-class BenchActor : public Actor {
-public:
-    static BenchActor* create(const char* name) {
-        auto* actor = new BenchActor();
-        actor->setName(name);
-        actor->setMaxHealth(1.0e6f);
-        actor->setHealth(1.0e6f);
-        actor->setMaxEnergy(1.0e6f);
-        actor->setEnergy(1.0e6f);
-        actor->autorelease();
-        return actor;
-    }
-    float rollMeleeDamage() override { return 3.0f; }
-    float rollRangedDamage() override { return 3.0f; }
-    int getSerializeableType() const override { return 33; }
-};
+using bench_level::BenchActor;
+using bench_level::BenchLevel;
 
 // Keeps every blow and answers it at once with its step report, standing in for the victims'
 // controllers.
@@ -60,57 +45,31 @@ public:
     long steps = 0;
 };
 
-// A level of open floor in a running scene, with the skills' test items.
-class BenchLevel {
-public:
-    BenchLevel(int width, int height) {
-        const std::string source = __FILE__;
-        engine::FileUtils::getInstance().setResourceRoot(source.substr(0, source.rfind("/bench/")) +
-                                                         "/tests/fixtures/skills");
-        resetItemDict();
-        initItemDict();
-        VTLMessageRouter::sharedMessageController()->clear();
-        engine::Director::getInstance().runWithScene(engine::Scene::create());
-        engine::Director::getInstance().mainLoop(0.0f);
-        map_ = VTLMap::createForLoading();
-        map_->setMapSize(width, height);
-        engine::Director::getInstance().getRunningScene()->addChild(map_.get());
-    }
-    ~BenchLevel() {
-        VTLMessageRouter::sharedMessageController()->clear();
-        map_ = nullptr;
-        VTLMap::destroySharedMap();
-        engine::Director::getInstance().end();
-        engine::AutoreleasePool::getInstance().drain();
-    }
-    BenchLevel(const BenchLevel&) = delete;
-    BenchLevel& operator=(const BenchLevel&) = delete;
+// The skills' test items.
+void useSkillItems() {
+    const std::string source = __FILE__;
+    engine::FileUtils::getInstance().setResourceRoot(source.substr(0, source.rfind("/bench/")) +
+                                                     "/tests/fixtures/skills");
+    resetItemDict();
+    initItemDict();
+}
 
-    VTLMap* map() const { return map_.get(); }
-
-    BenchActor* place(const char* name, MapPoint cell) {
-        BenchActor* actor = BenchActor::create(name);
-        map_->addChild(actor, map_->getHeight() - cell.y + 2);
-        actor->setMapPoint(cell);
-        actor->setPosition(VTLMap::centerOfPoint(cell));
-        map_->addActor(actor);
-        return actor;
-    }
-
-private:
-    engine::RefPtr<VTLMap> map_;
-};
+// Health and energy that no run uses up, and blows of 3.
+BenchActor* sturdy(const char* name) {
+    return BenchActor::create(name, 1.0e6f, 1.0e6f, 3.0f);
+}
 
 // Charges of six cells with a victim on each and a cleave, 24 reports each, without animation; each
 // lands on the next frame, back on its start cell as every victim stays.
 void BM_Charges(benchmark::State& state) {
     const long charges = state.range(0);
+    useSkillItems();
     BenchLevel level(16, 16);
     const MapPoint start(2, 8);
-    BenchActor* bruiser = level.place("Bruiser", start);
+    BenchActor* bruiser = level.place(sturdy("Bruiser"), start);
     bruiser->setMeleeAttackCleaves(1.0f);
     for (int cell = 1; cell <= Charge::kMaxCells; ++cell) {
-        level.place("Victim", start + MapPoint(cell, 0));
+        level.place(sturdy("Victim"), start + MapPoint(cell, 0));
     }
     engine::RefPtr<RecordingReceiver> receiver = new RecordingReceiver();
     receiver->release();
@@ -136,11 +95,12 @@ BENCHMARK(BM_Charges)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Comp
 // One blade without animation along a corridor of the given length, every other cell holding an actor.
 void BM_SearingBladeCorridor(benchmark::State& state) {
     const int cells = static_cast<int>(state.range(0));
+    useSkillItems();
     BenchLevel level(cells + 8, 16);
     const MapPoint start(2, 8);
-    BenchActor* crusader = level.place("Crusader", start);
+    BenchActor* crusader = level.place(sturdy("Crusader"), start);
     for (int cell = 2; cell <= cells; cell += 2) {
-        level.place("Victim", start + MapPoint(cell, 0));
+        level.place(sturdy("Victim"), start + MapPoint(cell, 0));
     }
     level.map()->getTileAtPoint(start + MapPoint(cells + 1, 0))->setTraversable(false);
     TurnActionModel* model = TurnActionModel::buildPlayerSkillTaM("Searing Blade");

@@ -3,18 +3,16 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/base/AutoreleasePool.h"
+#include "BenchLevel.h"
 #include "engine/base/RefPtr.h"
 #include "engine/data/Array.h"
 #include "engine/data/Dictionary.h"
-#include "engine/scene/Scene.h"
 #include "engine/time/Director.h"
 #include "svn/actions/ActionsFactories.h"
 #include "svn/actions/SummonMonster.h"
 #include "svn/actions/UseItem.h"
 #include "svn/core/MessagePosting.h"
 #include "svn/core/VTLController.h"
-#include "svn/core/VTLMessageRouter.h"
 #include "svn/effects/EffectsFactories.h"
 #include "svn/effects/StatBuffController.h"
 #include "svn/items/SuperItem.h"
@@ -22,28 +20,17 @@
 #include "svn/loop/SummonTurnActionModel.h"
 #include "svn/loop/TurnActionModel.h"
 #include "svn/loop/TurnActionModelMakers.h"
-#include "svn/meta/GameSettings.h"
 #include "svn/world/Actor.h"
-#include "svn/world/VTLMap.h"
 
 namespace {
 
-class BenchActor : public Actor {
-public:
-    static BenchActor* create(const char* name) {
-        auto* actor = new BenchActor();
-        actor->setName(name);
-        actor->setMaxHealth(100.0f);
-        actor->setHealth(100.0f);
-        actor->setMaxEnergy(1.0e9f);
-        actor->setEnergy(1.0e9f);
-        actor->autorelease();
-        return actor;
-    }
-    float rollMeleeDamage() override { return 1.0f; }
-    float rollRangedDamage() override { return 1.0f; }
-    int getSerializeableType() const override { return 33; }
-};
+using bench_level::BenchActor;
+using bench_level::BenchLevel;
+
+// Health of 100 and energy that no run uses up.
+BenchActor* tireless(const char* name) {
+    return BenchActor::create(name, 100.0f, 1.0e9f);
+}
 
 // Counts the ends of actions, so that each cast is known to be over.
 class EndCounter : public VTLController {
@@ -53,51 +40,16 @@ public:
     long ends = 0;
 };
 
-// A level in a running scene; animations off.
-class BenchLevel {
-public:
-    BenchLevel() {
-        VTLMessageRouter::sharedMessageController()->clear();
-        engine::Director::getInstance().runWithScene(engine::Scene::create());
-        engine::Director::getInstance().mainLoop(0.0f);
-        map_ = VTLMap::createForLoading();
-        map_->setMapSize(16, 16);
-        engine::Director::getInstance().getRunningScene()->addChild(map_.get());
-        getGameSettings()->noAnimationToggled = true;
-    }
-    ~BenchLevel() {
-        VTLMessageRouter::sharedMessageController()->clear();
-        map_ = nullptr;
-        VTLMap::destroySharedMap();
-        engine::Director::getInstance().end();
-        engine::AutoreleasePool::getInstance().drain();
-    }
-    BenchLevel(const BenchLevel&) = delete;
-    BenchLevel& operator=(const BenchLevel&) = delete;
-
-    BenchActor* place(const char* name, MapPoint cell) {
-        BenchActor* actor = BenchActor::create(name);
-        map_->addChild(actor);
-        actor->setMapPoint(cell);
-        actor->setPosition(VTLMap::centerOfPoint(cell));
-        map_->addActor(actor);
-        return actor;
-    }
-
-private:
-    engine::RefPtr<VTLMap> map_;
-};
-
 // Casts without animations cycling through the spells and the item use, on a caster that holds five
 // buff controllers; the frames run through the short waits of the casts that have them.
 void BM_NoAnimationCasts(benchmark::State& state) {
     const long casts = state.range(0);
     registerEffectsFactories();
     registerActionsFactories();
-    BenchLevel level;
-    BenchActor* caster = level.place("Caster", MapPoint(8, 8));
+    BenchLevel level(16, 16);
+    BenchActor* caster = level.place(tireless("Caster"), MapPoint(8, 8));
     caster->setOriginalTeam(TeamPlayers);
-    level.place("Victim", MapPoint(9, 8))->setOriginalTeam(TeamMonsters);
+    level.place(tireless("Victim"), MapPoint(9, 8))->setOriginalTeam(TeamMonsters);
     engine::RefPtr<ActorController> controller = ActorController::create(caster);
     controller->registerForMessages();
     for (const char* stat : {"armor", "accuracy", "strength", "resistance", "critBonus"}) {
@@ -141,15 +93,15 @@ void BM_SummonUtility(benchmark::State& state) {
     const long count = state.range(0);
     registerEffectsFactories();
     registerActionsFactories();
-    BenchLevel level;
-    BenchActor* summoner = level.place("Summoner", MapPoint(8, 8));
+    BenchLevel level(16, 16);
+    BenchActor* summoner = level.place(tireless("Summoner"), MapPoint(8, 8));
     SummonTurnActionModel* model = SummonTurnActionModel::create("SpawnMonster");
     model->summonTypes = {"Imp"};
     model->level = static_cast<int>(count);
     engine::RefPtr<SummonMonster> summon = SummonMonster::createSummonMonster(summoner, model);
     std::vector<engine::RefPtr<BenchActor>> summons;
     for (long index = 0; index < count; ++index) {
-        summons.emplace_back(BenchActor::create("Summon"));
+        summons.emplace_back(tireless("Summon"));
     }
     for (auto _ : state) {
         state.PauseTiming();

@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "BenchLevel.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/data/Array.h"
-#include "engine/scene/Scene.h"
 #include "engine/time/Director.h"
 #include "svn/actions/AttackInfo.h"
 #include "svn/core/MessagePosting.h"
@@ -20,26 +20,17 @@
 #include "svn/loop/TurnAction.h"
 #include "svn/loop/TurnActionModelMakers.h"
 #include "svn/loop/TurnController.h"
-#include "svn/meta/GameSettings.h"
 #include "svn/world/Actor.h"
-#include "svn/world/VTLMap.h"
 
 namespace {
 
-class BenchActor : public Actor {
-public:
-    static BenchActor* create(const char* name) {
-        auto* actor = new BenchActor();
-        actor->setName(name);
-        actor->setMaxHealth(1.0e6f);
-        actor->setHealth(1.0e6f);
-        actor->autorelease();
-        return actor;
-    }
-    float rollMeleeDamage() override { return 1.0f; }
-    float rollRangedDamage() override { return 1.0f; }
-    int getSerializeableType() const override { return 33; }
-};
+using bench_level::BenchActor;
+using bench_level::BenchLevel;
+
+// Health that no run uses up.
+BenchActor* sturdy(const char* name) {
+    return BenchActor::create(name, 1.0e6f);
+}
 
 // Reports its one impact and its end at once.
 class InstantAction : public TurnAction {
@@ -85,49 +76,14 @@ public:
     long steps = 0;
 };
 
-// A level in a running scene; animations off.
-class BenchLevel {
-public:
-    BenchLevel() {
-        VTLMessageRouter::sharedMessageController()->clear();
-        engine::Director::getInstance().runWithScene(engine::Scene::create());
-        engine::Director::getInstance().mainLoop(0.0f);
-        map_ = VTLMap::createForLoading();
-        map_->setMapSize(16, 16);
-        engine::Director::getInstance().getRunningScene()->addChild(map_.get());
-        getGameSettings()->noAnimationToggled = true;
-    }
-    ~BenchLevel() {
-        VTLMessageRouter::sharedMessageController()->clear();
-        map_ = nullptr;
-        VTLMap::destroySharedMap();
-        engine::Director::getInstance().end();
-        engine::AutoreleasePool::getInstance().drain();
-    }
-    BenchLevel(const BenchLevel&) = delete;
-    BenchLevel& operator=(const BenchLevel&) = delete;
-
-    BenchActor* place(const char* name, MapPoint cell) {
-        BenchActor* actor = BenchActor::create(name);
-        map_->addChild(actor);
-        actor->setMapPoint(cell);
-        actor->setPosition(VTLMap::centerOfPoint(cell));
-        map_->addActor(actor);
-        return actor;
-    }
-
-private:
-    engine::RefPtr<VTLMap> map_;
-};
-
 // Blows posted at a defender that holds four buff controllers, each resolved and answered with its step
 // report once the frames have run through the short hurt wait.
 void BM_ResolveBlows(benchmark::State& state) {
     const long blows = state.range(0);
     registerEffectsFactories();
-    BenchLevel level;
-    level.place("Attacker", MapPoint(8, 8));
-    BenchActor* defender = level.place("Defender", MapPoint(8, 9));
+    BenchLevel level(16, 16);
+    level.place(sturdy("Attacker"), MapPoint(8, 8));
+    BenchActor* defender = level.place(sturdy("Defender"), MapPoint(8, 9));
     engine::RefPtr<ActorController> controller = ActorController::create(defender);
     controller->registerForMessages();
     for (const char* stat : {"armor", "accuracy", "strength", "resistance"}) {
@@ -166,8 +122,8 @@ BENCHMARK(BM_ResolveBlows)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kM
 // at once: from the decision (18) to the turn's end (32).
 void BM_OneTurn(benchmark::State& state) {
     const int actions = static_cast<int>(state.range(0));
-    BenchLevel level;
-    BenchActor* player = level.place("Player", MapPoint(8, 8));
+    BenchLevel level(16, 16);
+    BenchActor* player = level.place(sturdy("Player"), MapPoint(8, 8));
     std::vector<engine::RefPtr<BenchActor>> monsters;
     engine::RefPtr<BenchMonsters> side = new BenchMonsters();
     side->release();
@@ -175,7 +131,7 @@ void BM_OneTurn(benchmark::State& state) {
         phase = engine::Array::create();
     }
     for (int index = 0; index < actions; ++index) {
-        BenchActor* monster = BenchActor::create("Monster");
+        BenchActor* monster = sturdy("Monster");
         monsters.emplace_back(monster);
         const int phase = index % 4;
         side->phases[phase]->addObject(InstantAction::create(monster, phase));
