@@ -112,24 +112,6 @@ std::vector<std::string> FinaleCutscene::creditLines() {
     };
 }
 
-bool FinaleCutscene::attachWithIME() {
-    if (!canAttachWithIME()) {
-        return false;
-    }
-    engine::TextInputHook::getInstance().attach(this);
-    imeAttached_ = true;
-    return true;
-}
-
-bool FinaleCutscene::detachWithIME() {
-    if (!canDetachWithIME()) {
-        return false;
-    }
-    engine::TextInputHook::getInstance().detach(this);
-    imeAttached_ = false;
-    return true;
-}
-
 void FinaleCutscene::onEnter() {
     engine::Scene::onEnter();
     // Laid out in the part of the design area the window shows.

@@ -11,15 +11,15 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/TextInput.h"
 #include "svn/loop/KeyMapping.h"
 #include "svn/meta/Cutscene.h"
+#include "svn/meta/SceneKeyboard.h"
 
 // The game's ending after Satan's death: eight frames of pictures to "Grand Finale.mp3", closing with
 // the crowd, the credits, the logos and a last picture, then the score scene. 145.2 s without load
 // delays. Only typed characters reach it (a controller cannot skip it): player 1's Home character makes
 // the running frame the last one.
-class FinaleCutscene : public engine::Scene, public Cutscene, public engine::TextInputDelegate {
+class FinaleCutscene : public engine::Scene, public Cutscene, public SceneKeyboard {
 public:
     static constexpr float kSceneScale = 2.0f;
     static constexpr int kFrameCount = 8;
@@ -37,13 +37,8 @@ public:
     void populateAssetsForFrame(int frame) override;
     void frameWillEnd();
 
-    bool canAttachWithIME() const { return !imeAttached_; }
-    bool canDetachWithIME() const { return imeAttached_; }
-    bool attachWithIME();
-    bool detachWithIME();
     void insertText(const char* text, int length) override;
     void deleteBackward() override {}
-    void didDetach() override { imeAttached_ = false; }
 
     // Shows the next credit line, 2.4 s each, until none is left.
     void nextCredit();
@@ -78,7 +73,6 @@ private:
 
     engine::Size sceneSize_;
     engine::RefPtr<engine::Array> credits_;
-    bool imeAttached_ = false;
     std::array<KeyMapping, 4> keyMappings_;
     engine::RefPtr<engine::Label> upperLabel_;
     engine::RefPtr<engine::Label> lowerLabel_;

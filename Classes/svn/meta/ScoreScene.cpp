@@ -36,24 +36,6 @@ ScoreScene::ScoreScene() {
     attachWithIME();
 }
 
-bool ScoreScene::attachWithIME() {
-    if (!canAttachWithIME()) {
-        return false;
-    }
-    engine::TextInputHook::getInstance().attach(this);
-    attached_ = true;
-    return true;
-}
-
-bool ScoreScene::detachWithIME() {
-    if (!canDetachWithIME()) {
-        return false;
-    }
-    engine::TextInputHook::getInstance().detach(this);
-    attached_ = false;
-    return true;
-}
-
 void ScoreScene::onEnter() {
     engine::Scene::onEnter();
     initMenu();

@@ -4,10 +4,10 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/TextInput.h"
 #include "svn/interface/ButtonGroup.h"
 #include "svn/loop/KeyMapping.h"
 #include "svn/meta/HighScoreTable.h"
+#include "svn/meta/SceneKeyboard.h"
 
 // The scene that closes every run. On entry, once, it shows the kill tally (one cell per monster kind)
 // and the final score, commits a copy of the run record to the score table of the current mode and
@@ -18,7 +18,7 @@
 // Controller 1 is polled once a frame, in draw, and its buttons arrive as controller 1's characters,
 // the same way the keyboard's do. Made with its default constructor (the caller autoreleases it) or
 // with create, and shown by replacing the running scene.
-class ScoreScene : public engine::Scene, public engine::TextInputDelegate {
+class ScoreScene : public engine::Scene, public SceneKeyboard {
 public:
     static constexpr float kButtonLock = 0.35f;
     static constexpr float kLockStep = 0.05f;
@@ -35,13 +35,8 @@ public:
     // Draws nothing of its own, then polls controller 1.
     void draw(engine::Renderer& renderer, const engine::AffineTransform& nodeToWindow) override;
 
-    bool canAttachWithIME() const { return !attached_; }
-    bool canDetachWithIME() const { return attached_; }
-    bool attachWithIME();
-    bool detachWithIME();
     void insertText(const char* text, int length) override;
     void deleteBackward() override {}
-    void didDetach() override { attached_ = false; }
 
     void updateInput();
 
@@ -76,5 +71,4 @@ private:
     engine::RefPtr<engine::Label> finalScoreLabel_;
     engine::RefPtr<engine::Sprite> banner_;
     KeyMapping mapping_;
-    bool attached_ = false;
 };

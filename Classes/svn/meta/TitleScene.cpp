@@ -231,24 +231,6 @@ void TitleScene::updateInput() {
     }
 }
 
-bool TitleScene::attachWithIME() {
-    if (!canAttachWithIME()) {
-        return false;
-    }
-    engine::TextInputHook::getInstance().attach(this);
-    imeAttached_ = true;
-    return true;
-}
-
-bool TitleScene::detachWithIME() {
-    if (!canDetachWithIME()) {
-        return false;
-    }
-    engine::TextInputHook::getInstance().detach(this);
-    imeAttached_ = false;
-    return true;
-}
-
 // --- Characters to menus ---
 
 std::optional<_ouyaControllerButton> TitleScene::menuButtonForCharacter(const KeyMapping& mapping, char c) {

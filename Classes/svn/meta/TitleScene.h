@@ -9,7 +9,6 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/TextInput.h"
 #include "svn/interface/SettingsMenu.h"
 #include "svn/loop/KeyMapping.h"
 #include "svn/loop/MenuResponder.h"
@@ -17,6 +16,7 @@
 #include "svn/meta/HighScoreTable.h"
 #include "svn/meta/HighScoreTableDelegate.h"
 #include "svn/meta/IntroCutscene.h"
+#include "svn/meta/SceneKeyboard.h"
 #include "svn/meta/VTLCharSelectMenu.h"
 #include "svn/meta/VTLDifficultySelectMenu.h"
 #include "svn/meta/VTLMainMenu.h"
@@ -34,7 +34,7 @@
 // nothing, so two presses in one frame start one thing.
 class TitleScene : public engine::Scene,
                    public Cutscene,
-                   public engine::TextInputDelegate,
+                   public SceneKeyboard,
                    public HighScoreTableDelegate {
 public:
     static constexpr float kSceneScale = 0.666f;
@@ -70,13 +70,8 @@ public:
     void frameWillEnd();
 
     // --- typed and polled characters ---
-    bool canAttachWithIME() const { return !imeAttached_; }
-    bool canDetachWithIME() const { return imeAttached_; }
-    bool attachWithIME();
-    bool detachWithIME();
     void insertText(const char* text, int length) override;
     void deleteBackward() override {}
-    void didDetach() override { imeAttached_ = false; }
     void updateInput();
 
     // --- the menus' operations ---
@@ -151,7 +146,6 @@ private:
     engine::RefPtr<engine::Node> menuNode_;
     engine::RefPtr<engine::Node> sideTileNode_;
     std::array<engine::RefPtr<engine::Sprite>, 6> sideTiles_;
-    bool imeAttached_ = false;
     std::array<KeyMapping, kPanels> keyMappings_;
     std::unique_ptr<IntroCutscene> intro_;
     bool skipping_ = false;
